@@ -1,0 +1,28 @@
+// The headless backend.
+#include "backend/headless/headless.h"
+
+namespace backend {
+
+bool Headless::PollEvent(Event& event) {
+    if (events_.empty()) return false;
+    event = events_.front();
+    events_.pop_front();
+    return true;
+}
+
+void Headless::WaitEvent(std::int32_t timeoutMs) {
+    if (events_.empty() && timeoutMs > 0) now_ += std::uint32_t(timeoutMs);
+}
+
+void Headless::WarpPointer(int x, int y) {
+    lastWarp_ = TPoint{x, y};
+    warps_.push_back(TPoint{x, y});
+    ++warpCount_;
+}
+
+void Headless::ErrorBox(std::string_view caption, std::string_view text) {
+    caption_ = caption;
+    messages_.emplace_back(text);
+}
+
+}  // namespace backend

@@ -1,0 +1,55 @@
+// The headless backend: scripted events, a virtual clock, and everything the
+// program shows or asks of the machine recorded for the caller to read back.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/backend.h"
+
+namespace backend {
+
+class Headless : public Backend {
+public:
+    // The caller decides every event; nothing is queued behind its back
+    // (a pointer warp queues no move of its own).
+    void Push(const Event& event) { events_.push_back(event); }
+    bool HasEvents() const { return !events_.empty(); }
+    void Advance(std::uint32_t ms) { now_ += ms; }
+    void SetNow(std::uint32_t now) { now_ = now; }
+
+    void ShowPage(const VisiblePage& page) override { visible_ = page; }
+    bool PollEvent(Event& event) override;
+    // Nothing can arrive while we wait, so waiting only moves the clock on
+    // to the timeout.
+    void WaitEvent(std::int32_t timeoutMs) override;
+    std::uint32_t Now() override { return now_; }
+    void WarpPointer(int x, int y) override;
+    void ShowPointer(bool visible) override { pointerVisible_ = visible; }
+    void ErrorBox(std::string_view caption, std::string_view text) override;
+
+    // What was recorded.
+    const VisiblePage& Visible() const { return visible_; }
+    bool PointerVisible() const { return pointerVisible_; }
+    std::optional<TPoint> LastWarp() const { return lastWarp_; }
+    int WarpCount() const { return warpCount_; }
+    std::vector<TPoint>& Warps() { return warps_; }
+    // Message boxes shown so far, oldest first; the caller may clear them.
+    std::vector<std::string>& Messages() { return messages_; }
+    const std::string& LastCaption() const { return caption_; }
+
+private:
+    std::deque<Event> events_;
+    std::uint32_t now_ = 0;
+    VisiblePage visible_;
+    bool pointerVisible_ = true;
+    std::optional<TPoint> lastWarp_;
+    int warpCount_ = 0;
+    std::vector<TPoint> warps_;
+    std::vector<std::string> messages_;
+    std::string caption_;
+};
+
+}  // namespace backend

@@ -1,0 +1,36 @@
+// The pixel loops under our DirectDraw's blits: plain and keyed rectangle
+// copies and fills on 8-bit pixel rows. Callers have already checked that
+// both rectangles lie inside their surfaces.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace blit {
+
+// One rectangle of 8-bit pixels: the first pixel and the distance between
+// rows in bytes.
+struct View {
+    std::uint8_t* pixels;
+    std::ptrdiff_t pitch;
+};
+struct ConstView {
+    const std::uint8_t* pixels;
+    std::ptrdiff_t pitch;
+};
+
+// Copies width x height pixels. Source and destination may be the same
+// surface and may overlap.
+void Copy(View dest, ConstView source, int width, int height);
+
+// Copies width x height pixels, leaving the destination as it is wherever
+// the source holds the key index.
+void CopyKeyed(View dest, ConstView source, int width, int height, std::uint8_t key);
+
+// Fills width x height pixels with one index.
+void Fill(View dest, int width, int height, std::uint8_t index);
+
+// The plain one-pixel-at-a-time keyed copy that every faster path must match.
+void CopyKeyedPortable(View dest, ConstView source, int width, int height, std::uint8_t key);
+
+}  // namespace blit

@@ -1,0 +1,88 @@
+// TApplication: the class library's application object and its message
+// loop. Handlers run one at a time on the loop's one thread, never nested.
+// The loop is a thin Run over steps that can be taken one at a time (the
+// headless driver and a browser build take them so).
+#pragma once
+
+#include <deque>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/backend.h"
+#include "platform/classes.h"
+#include "platform/form.h"
+
+class TTimer;
+
+class TApplication : public TObject {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    void Initialize();
+
+    // Makes a form and keeps it; the first one made is the main form.
+    template <class F>
+    void CreateForm(F*& reference) {
+        auto form = std::make_unique<F>();
+        reference = form.get();
+        if (!MainForm) MainForm = form.get();
+        forms_.push_back(std::move(form));
+    }
+
+    // Shows the main form (which activates it) and runs the message loop
+    // until the application is terminated.
+    void Run();
+
+    // The steps of the loop. ShowMainForm shows and activates the main form.
+    // HandleMessage handles one message if one is there, or else runs the
+    // idle handler; it returns false when the loop should now wait for the
+    // next message (the idle handler left Done true).
+    void ShowMainForm();
+    bool HandleMessage();
+    // Waits until a message may be there: an event, or a timer falling due.
+    void WaitMessage();
+    // The time the next timer tick falls due, if a timer runs.
+    std::optional<std::uint32_t> NextTimerDue() const;
+
+    // Posts the quit message: the loop ends once it gets there.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // The default handling of an error that left a handler: one message box.
+    void HandleException(const std::exception& error);
+    void ShowException(const std::string& message);
+
+    TIdleEvent OnIdle;
+    std::string Title = "Zentil";
+    TForm* MainForm = nullptr;
+
+    // Called by TTimer.
+    void AddTimer(TTimer* timer);
+    void RemoveTimer(TTimer* timer);
+
+    // Destroys the forms and their components, as the class library's
+    // shutdown does (no deactivation is raised on that road).
+    void DestroyForms();
+
+private:
+    bool ProcessMessage();
+    void Dispatch(const backend::Event& event);
+    template <class Handler>
+    void Guarded(Handler&& handler);
+
+    bool terminated_ = false;
+    bool quitPosted_ = false;
+    std::vector<std::unique_ptr<TForm>> forms_;
+    std::vector<TTimer*> timers_;
+};
+
+// The application object, made by the program start.
+extern TApplication* Application;
+
+// The message box text: the message, with a full stop added when its last
+// character sorts after ".".
+std::string MessageBoxText(const std::string& message);

@@ -1,0 +1,21 @@
+// Messages of the stand-in error classes.
+#include "platform/exceptions.h"
+
+std::string InOutErrorMessage(int code) {
+    switch (code) {
+    case 2: return "File not found";
+    case 3: return "Invalid filename";
+    case 4: return "Too many open files";
+    case 5: return "File access denied";
+    case 106: return "Invalid numeric input";
+    default: return "I/O error " + std::to_string(code);
+    }
+}
+
+EInOutError::EInOutError(int code) : Exception(InOutErrorMessage(code)), ErrorCode(code) {}
+EFOpenError::EFOpenError(const std::string& fileName) : EStreamError("Cannot open file " + fileName) {}
+EReadError::EReadError() : EStreamError("Stream read error") {}
+EInvalidGraphic::EInvalidGraphic() : Exception("Bitmap image is not valid") {}
+EOutOfResources::EOutOfResources() : Exception("Out of system resources") {}
+EWin32Error::EWin32Error(int code, const std::string& text)
+    : Exception("Win32 Error.  Code: " + std::to_string(code) + ".\n" + text) {}

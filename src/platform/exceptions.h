@@ -1,0 +1,53 @@
+// The error classes that the run-time and class-library stand-ins raise.
+// Every error that leaves an event handler becomes one message box, showing
+// Message(), from the application's default handling.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string message) : message_(std::move(message)) {}
+    const std::string& Message() const { return message_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
+};
+
+// Text-file errors carry the run-time library's numeric code; the message
+// follows from it (see InOutErrorMessage).
+class EInOutError : public Exception {
+public:
+    explicit EInOutError(int code);
+    int ErrorCode;
+};
+std::string InOutErrorMessage(int code);
+
+class EStreamError : public Exception { using Exception::Exception; };
+// "Cannot open file %s", the name exactly as passed.
+class EFOpenError : public EStreamError {
+public:
+    explicit EFOpenError(const std::string& fileName);
+};
+// "Stream read error": the file ends before the data it promises.
+class EReadError : public EStreamError {
+public:
+    EReadError();
+};
+// "Bitmap image is not valid".
+class EInvalidGraphic : public Exception {
+public:
+    EInvalidGraphic();
+};
+// "Out of system resources": a picture too large to hold.
+class EOutOfResources : public Exception {
+public:
+    EOutOfResources();
+};
+// "Win32 Error.  Code: %d.\n%s".
+class EWin32Error : public Exception {
+public:
+    EWin32Error(int code, const std::string& text);
+};

@@ -1,0 +1,90 @@
+// Device contexts, BitBlt with SRCCOPY, GetPixel and GetPaletteEntries.
+#include "platform/gdi.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/bitmap.h"
+
+std::uint8_t NearestPaletteIndex(const std::array<PALETTEENTRY, 256>& palette, COLORREF color) {
+    const int r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
+    int best = 0;
+    int bestDistance = 1 << 30;
+    for (int i = 0; i < 256; ++i) {
+        const int dr = palette[i].peRed - r, dg = palette[i].peGreen - g, db = palette[i].peBlue - b;
+        const int distance = dr * dr + dg * dg + db * db;
+        // Strictly smaller: an exact colour, or a tie, goes to the lowest index.
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+            if (distance == 0) break;
+        }
+    }
+    return std::uint8_t(best);
+}
+
+namespace {
+// Maps colours to palette indexes, remembering each colour it has mapped:
+// a picture has few colours, and the nearest search is 256 steps.
+class ColorMapper {
+public:
+    explicit ColorMapper(const std::array<PALETTEENTRY, 256>& palette) : palette_(palette) {}
+    std::uint8_t operator()(COLORREF color) {
+        auto [it, fresh] = cache_.try_emplace(color, 0);
+        if (fresh) it->second = NearestPaletteIndex(palette_, color);
+        return it->second;
+    }
+
+private:
+    const std::array<PALETTEENTRY, 256>& palette_;
+    std::unordered_map<COLORREF, std::uint8_t> cache_;
+};
+
+COLORREF EntryColor(const PALETTEENTRY& e) { return RGB(e.peRed, e.peGreen, e.peBlue); }
+}  // namespace
+
+bool BitBlt(HDC dest, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop) {
+    if (rop != SRCCOPY || !dest || !src || !dest->pixels || !src->bitmap) return false;
+    const TBitmap& picture = *src->bitmap;
+    // Cut the block to both contexts.
+    std::int64_t left = std::max<std::int64_t>({0, x, std::int64_t(x) - x1});
+    std::int64_t top = std::max<std::int64_t>({0, y, std::int64_t(y) - y1});
+    std::int64_t right = std::min<std::int64_t>({dest->width, std::int64_t(x) + cx,
+                                                 std::int64_t(x) - x1 + picture.Width()});
+    std::int64_t bottom = std::min<std::int64_t>({dest->height, std::int64_t(y) + cy,
+                                                  std::int64_t(y) - y1 + picture.Height()});
+    if (left >= right || top >= bottom) return true;
+
+    ColorMapper map(dest->palette);
+    if (picture.IsIndexed()) {
+        // One lookup table for the picture's whole colour table.
+        std::array<std::uint8_t, 256> table{};
+        const auto colors = picture.ColorTable();
+        for (int i = 0; i < 256; ++i)
+            table[i] = map(i < int(colors.size()) ? EntryColor(colors[i]) : RGB(0, 0, 0));
+        for (std::int64_t row = top; row < bottom; ++row) {
+            const auto line = picture.IndexRow(int(row - y + y1));
+            std::uint8_t* out = dest->pixels + row * dest->pitch;
+            for (std::int64_t col = left; col < right; ++col) out[col] = table[line[std::size_t(col - x + x1)]];
+        }
+        return true;
+    }
+    for (std::int64_t row = top; row < bottom; ++row) {
+        std::uint8_t* out = dest->pixels + row * dest->pitch;
+        for (std::int64_t col = left; col < right; ++col)
+            out[col] = map(picture.PixelColor(int(col - x + x1), int(row - y + y1)));
+    }
+    return true;
+}
+
+COLORREF GetPixel(HDC dc, int x, int y) {
+    if (!dc || !dc->pixels || x < 0 || y < 0 || x >= dc->width || y >= dc->height) return CLR_INVALID;
+    return EntryColor(dc->palette[dc->pixels[std::size_t(y) * dc->pitch + x]]);
+}
+
+unsigned GetPaletteEntries(HPALETTE palette, unsigned start, unsigned count, PALETTEENTRY* entries) {
+    if (!palette || !entries || start >= palette->entries.size()) return 0;
+    const unsigned n = std::min<unsigned>(count, unsigned(palette->entries.size()) - start);
+    std::copy_n(palette->entries.begin() + start, n, entries);
+    return n;
+}

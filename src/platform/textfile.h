@@ -1,0 +1,49 @@
+// The run-time library's text file, for reading: open, read an integer, skip
+// to the next line, close, and the check that raises the error recorded since
+// the previous check. Its rules are the layout file's format.
+//
+// An operation that fails does not stop the reading: it records an error
+// code (a later failure replaces it) and returns; Check raises it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+class TextFile {
+public:
+    TextFile();
+    ~TextFile();  // closes a file still open
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    // Opens the named file for reading only, at its start.
+    void Open(const std::string& fileName);
+    // Opens bytes in memory as if they were a file (the fuzzers use it).
+    void OpenMemory(std::span<const std::uint8_t> data);
+    // Reads one integer (blanks, then a token of at most 32 bytes, decimal
+    // or $hexadecimal); 0 at the end of the file; records 106 for a token
+    // that is no number.
+    std::int32_t ReadInteger();
+    // Drops bytes up to and including the next CR, and an LF right after it.
+    void SkipLine();
+    void Close();
+    // Raises EInOutError with the code recorded since the previous check,
+    // if there is one, and clears the record.
+    void Check();
+
+    bool IsOpen() const;
+
+private:
+    int ReadByte();   // the next byte, or -1 at the end (physical end or byte 26)
+    int PeekByte();
+    bool Fill();
+
+    int fd_ = -1;
+    bool memory_ = false;
+    bool atEnd_ = false;
+    int error_ = 0;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t pos_ = 0;
+};

@@ -1,0 +1,231 @@
+// Our DirectDraw: refused and keyed blits, fills, the flip chain, palettes,
+// key matching and reference counting.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "backend/headless/headless.h"
+#include "display/ddraw.h"
+
+namespace {
+
+class DirectDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend::SetCurrent(&headless);
+        DirectDrawCreate(nullptr, &dd, nullptr);
+        dd->SetCooperativeLevel(nullptr, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE);
+        dd->SetDisplayMode(16, 8, 8);
+    }
+    void TearDown() override {
+        for (auto* s : surfaces) s->Release();
+        if (primary) primary->Release();
+        dd->RestoreDisplayMode();
+        dd->Release();
+        const auto live = LiveDirectDrawObjects();
+        EXPECT_EQ(live.objects, 0);
+        EXPECT_EQ(live.surfaces, 0);
+        EXPECT_EQ(live.palettes, 0);
+        backend::SetCurrent(nullptr);
+    }
+    IDirectDrawSurface* Offscreen(int w, int h, std::uint8_t fill = 0) {
+        DDSURFACEDESC desc{};
+        desc.dwSize = DDSURFACEDESC_SIZE;
+        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+        desc.dwWidth = DWORD(w);
+        desc.dwHeight = DWORD(h);
+        IDirectDrawSurface* s = nullptr;
+        EXPECT_EQ(dd->CreateSurface(&desc, &s, nullptr), DD_OK);
+        std::fill(s->MutablePixels().begin(), s->MutablePixels().end(), fill);
+        surfaces.push_back(s);
+        return s;
+    }
+    void MakeChain() {
+        DDSURFACEDESC desc{};
+        desc.dwSize = DDSURFACEDESC_SIZE;
+        desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+        desc.dwBackBufferCount = 1;
+        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+        ASSERT_EQ(dd->CreateSurface(&desc, &primary, nullptr), DD_OK);
+        DDSCAPS caps{DDSCAPS_BACKBUFFER};
+        ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+    }
+    static void Fill(IDirectDrawSurface* s, std::uint8_t index) {
+        DDBLTFX fx{};
+        fx.dwSize = DDBLTFX_SIZE;
+        fx.dwFillColor = index;
+        TRect whole{0, 0, s->Width(), s->Height()};
+        s->Blt(&whole, nullptr, &whole, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+    }
+
+    backend::Headless headless;
+    IDirectDraw* dd = nullptr;
+    IDirectDrawSurface* primary = nullptr;
+    IDirectDrawSurface* back = nullptr;
+    std::vector<IDirectDrawSurface*> surfaces;
+};
+
+TEST_F(DirectDrawTest, BltFastCopiesOnlyRectanglesThatLieInsideBothSurfaces) {
+    struct Case {
+        const char* what;
+        DWORD x, y;
+        TRect source;
+        bool copies;
+    };
+    const Case cases[] = {
+        {"whole source at origin", 0, 0, {0, 0, 4, 3}, true},
+        {"touching the right and bottom edges", 12, 5, {0, 0, 4, 3}, true},
+        {"one column past the right edge", 13, 5, {0, 0, 4, 3}, false},
+        {"one row past the bottom edge", 12, 6, {0, 0, 4, 3}, false},
+        {"negative position seen as a huge one", DWORD(-1), 0, {0, 0, 4, 3}, false},
+        {"source rectangle past the source", 0, 0, {1, 0, 5, 3}, false},
+        {"source rectangle with negative left", 0, 0, {-1, 0, 3, 3}, false},
+        {"inverted source rectangle", 0, 0, {3, 0, 1, 3}, false},
+        {"part of the source", 2, 2, {1, 1, 3, 2}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IDirectDrawSurface* target = Offscreen(16, 8, 0);
+        IDirectDrawSurface* source = Offscreen(4, 3, 7);
+        const HRESULT hr = target->BltFast(c.x, c.y, source, &c.source, DDBLTFAST_WAIT);
+        const auto px = target->Pixels();
+        const auto changed = std::count(px.begin(), px.end(), 7);
+        if (c.copies) {
+            EXPECT_EQ(hr, DD_OK);
+            EXPECT_EQ(changed, (c.source.Right - c.source.Left) * (c.source.Bottom - c.source.Top));
+            EXPECT_EQ(target->Row(int(c.y))[c.x], 7);
+        } else {
+            EXPECT_NE(hr, DD_OK);
+            EXPECT_EQ(changed, 0) << "a refused copy drew something";
+        }
+    }
+}
+
+TEST_F(DirectDrawTest, KeyedCopySkipsTheKeyIndexAndPlainCopyDoesNot) {
+    IDirectDrawSurface* target = Offscreen(4, 1, 9);
+    IDirectDrawSurface* source = Offscreen(4, 1, 0);
+    const std::uint8_t picture[4] = {1, 255, 3, 255};
+    std::copy(picture, picture + 4, source->MutablePixels().begin());
+    DDCOLORKEY key{255, 255};
+    source->SetColorKey(DDCKEY_SRCBLT, &key);
+
+    target->BltFast(0, 0, source, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+    EXPECT_EQ(std::vector<std::uint8_t>(target->Pixels().begin(), target->Pixels().end()),
+              (std::vector<std::uint8_t>{1, 9, 3, 9}));
+    target->BltFast(0, 0, source, nullptr, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT);
+    EXPECT_EQ(std::vector<std::uint8_t>(target->Pixels().begin(), target->Pixels().end()),
+              (std::vector<std::uint8_t>{1, 255, 3, 255}));
+}
+
+TEST_F(DirectDrawTest, WideKeyIsMatchedToTheIndexItsColourTakesInTheDisplayPalette) {
+    MakeChain();
+    PALETTEENTRY entries[256]{};
+    entries[3] = {255, 255, 255, 0};   // white first at 3
+    entries[200] = {255, 255, 255, 0}; // and again at 200
+    entries[7] = {250, 250, 250, 0};
+    IDirectDrawPalette* palette = nullptr;
+    dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr);
+    primary->SetPalette(palette);
+    palette->Release();
+
+    IDirectDrawSurface* s = Offscreen(2, 2);
+    DDCOLORKEY white{0xFFFFFF, 0xFFFFFF};
+    s->SetColorKey(DDCKEY_SRCBLT, &white);
+    EXPECT_EQ(s->KeyIndex(), 3) << "white goes to the lowest index that holds it";
+    DDCOLORKEY nearWhite{RGB(252, 252, 252), RGB(252, 252, 252)};
+    s->SetColorKey(DDCKEY_SRCBLT, &nearWhite);
+    EXPECT_EQ(s->KeyIndex(), 7) << "a colour the palette lacks goes to the nearest";
+    DDCOLORKEY narrow{200, 200};
+    s->SetColorKey(DDCKEY_SRCBLT, &narrow);
+    EXPECT_EQ(s->KeyIndex(), 200) << "a key that fits the pixel is an index";
+}
+
+TEST_F(DirectDrawTest, FlipExchangesThePagesAndTellsTheBackendWhatIsVisible) {
+    MakeChain();
+    Fill(primary, 1);
+    Fill(back, 2);
+    EXPECT_EQ(headless.Visible().pixels[0], 1);
+    primary->Flip(nullptr, DDFLIP_WAIT);
+    EXPECT_EQ(primary->Pixels()[0], 2);
+    EXPECT_EQ(back->Pixels()[0], 1);
+    EXPECT_EQ(headless.Visible().pixels[0], 2);
+    primary->Flip(nullptr, DDFLIP_WAIT);
+    EXPECT_EQ(primary->Pixels()[0], 1) << "two flips show the first page again";
+    EXPECT_EQ(headless.Visible().pixels[0], 1);
+    EXPECT_NE(back->Flip(nullptr, DDFLIP_WAIT), DD_OK) << "only the chain's root flips";
+}
+
+TEST_F(DirectDrawTest, FillOfTheBackPageLeavesTheVisiblePictureAlone) {
+    MakeChain();
+    Fill(primary, 5);
+    Fill(back, 6);
+    EXPECT_TRUE(std::all_of(primary->Pixels().begin(), primary->Pixels().end(), [](auto p) { return p == 5; }));
+    EXPECT_TRUE(std::all_of(back->Pixels().begin(), back->Pixels().end(), [](auto p) { return p == 6; }));
+    DDBLTFX bad{};
+    bad.dwSize = 12;
+    TRect whole{0, 0, 16, 8};
+    EXPECT_NE(back->Blt(&whole, nullptr, &whole, DDBLT_COLORFILL | DDBLT_WAIT, &bad), DD_OK);
+    TRect tooBig{0, 0, 17, 8};
+    DDBLTFX fx{};
+    fx.dwSize = DDBLTFX_SIZE;
+    fx.dwFillColor = 1;
+    EXPECT_NE(back->Blt(&tooBig, nullptr, &tooBig, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+    EXPECT_EQ(back->Pixels()[0], 6);
+}
+
+TEST_F(DirectDrawTest, PaletteReplacementChangesTheDisplayPaletteAndReleasesTheOldOne) {
+    MakeChain();
+    PALETTEENTRY red[256]{}, blue[256]{};
+    red[1] = {255, 0, 0, 0};
+    blue[1] = {0, 0, 255, 0};
+    IDirectDrawPalette *a = nullptr, *b = nullptr;
+    dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, red, &a, nullptr);
+    dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, blue, &b, nullptr);
+    primary->SetPalette(a);
+    EXPECT_EQ(headless.Visible().palette[1].peRed, 255);
+    a->Release();
+    EXPECT_EQ(LiveDirectDrawObjects().palettes, 2) << "the page holds its own reference";
+    primary->SetPalette(b);
+    EXPECT_EQ(LiveDirectDrawObjects().palettes, 1);
+    EXPECT_EQ(headless.Visible().palette[1].peBlue, 255);
+    b->Release();
+}
+
+TEST_F(DirectDrawTest, GetPixelReadsColoursThroughThePaletteAndRefusesASecondDC) {
+    MakeChain();
+    PALETTEENTRY entries[256]{};
+    entries[4] = {10, 20, 30, 0};
+    IDirectDrawPalette* p = nullptr;
+    dd->CreatePalette(DDPCAPS_8BIT, entries, &p, nullptr);
+    primary->SetPalette(p);
+    p->Release();
+    IDirectDrawSurface* s = Offscreen(3, 3, 4);
+    s->MutablePixels()[4] = 0;
+    HDC dc = nullptr;
+    ASSERT_EQ(s->GetDC(&dc), DD_OK);
+    HDC second = nullptr;
+    EXPECT_NE(s->GetDC(&second), DD_OK);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(10, 20, 30));
+    EXPECT_EQ(GetPixel(dc, 1, 1), 0u) << "index 0 is black";
+    EXPECT_EQ(GetPixel(dc, 3, 0), CLR_INVALID);
+    EXPECT_EQ(GetPixel(dc, -1, 0), CLR_INVALID);
+    EXPECT_EQ(s->ReleaseDC(dc), DD_OK);
+    EXPECT_NE(s->ReleaseDC(dc), DD_OK) << "a context is released once";
+}
+
+TEST_F(DirectDrawTest, HostileSurfaceSizesAreRefusedWithoutAllocating) {
+    for (auto [w, h] : {std::pair{0u, 5u}, {5u, 0u}, {100000u, 100000u}, {40000u, 1u}, {0xFFFFFFFFu, 0xFFFFFFFFu}}) {
+        DDSURFACEDESC desc{};
+        desc.dwSize = DDSURFACEDESC_SIZE;
+        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+        desc.dwWidth = w;
+        desc.dwHeight = h;
+        IDirectDrawSurface* s = reinterpret_cast<IDirectDrawSurface*>(1);
+        EXPECT_NE(dd->CreateSurface(&desc, &s, nullptr), DD_OK) << w << " x " << h;
+        EXPECT_EQ(s, nullptr);
+    }
+}
+
+}  // namespace
