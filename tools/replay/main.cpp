@@ -1,1 +1,154 @@
-int main() { return 0; }
+// zentil-replay: runs the program on the headless backend, fed by a script.
+//
+//   zentil-replay [-C DIR] [SCRIPT]
+//
+// Commands, one a line (blank lines and lines starting with # are skipped):
+//   move X Y | down left|middle|right X Y | key CODE [shift] [ctrl] [alt]
+//   wait MS | shot FILE | shot-hidden FILE | state
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/page_shot.h"
+#include "common/session.h"
+#include "common/state_json.h"
+
+namespace {
+
+struct ScriptError {
+    std::string what;
+};
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+std::int64_t Number(const std::string& word, std::int64_t low, std::int64_t high) {
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc{} || end != word.data() + word.size() || value < low || value > high)
+        throw ScriptError{"'" + word + "' is not a number from " + std::to_string(low) + " to " + std::to_string(high)};
+    return value;
+}
+
+void Expect(const std::vector<std::string>& w, std::size_t count, const char* usage) {
+    if (w.size() != count) throw ScriptError{std::string("usage: ") + usage};
+}
+
+// Prints every message box shown since the last call, as the box shows it.
+void PrintMessages(HeadlessSession& session) {
+    for (const std::string& text : session.Backend().Messages()) std::cout << "message: " << text << '\n';
+    session.Backend().Messages().clear();
+    std::cout.flush();
+}
+
+void Shoot(HeadlessSession& session, bool hidden, const std::string& path) {
+    std::string error;
+    if (!WritePageShot(session, hidden, path, error)) throw ScriptError{"cannot write " + path + ": " + error};
+}
+
+void Run(HeadlessSession& session, const std::vector<std::string>& w) {
+    constexpr std::int64_t kCoord = 2147483647;
+    const std::string& c = w[0];
+    if (c == "move") {
+        Expect(w, 3, "move X Y");
+        session.Move(int(Number(w[1], -kCoord - 1, kCoord)), int(Number(w[2], -kCoord - 1, kCoord)));
+    } else if (c == "down") {
+        Expect(w, 4, "down left|middle|right X Y");
+        backend::Button button;
+        if (w[1] == "left") button = backend::Button::Left;
+        else if (w[1] == "middle") button = backend::Button::Middle;
+        else if (w[1] == "right") button = backend::Button::Right;
+        else throw ScriptError{"usage: down left|middle|right X Y"};
+        session.Down(button, int(Number(w[2], -kCoord - 1, kCoord)), int(Number(w[3], -kCoord - 1, kCoord)));
+    } else if (c == "key") {
+        if (w.size() < 2 || w.size() > 5) throw ScriptError{"usage: key CODE [shift] [ctrl] [alt]"};
+        TShiftState shift = 0;
+        for (std::size_t i = 2; i < w.size(); ++i) {
+            if (w[i] == "shift") shift |= ssShift;
+            else if (w[i] == "ctrl") shift |= ssCtrl;
+            else if (w[i] == "alt") shift |= ssAlt;
+            else throw ScriptError{"usage: key CODE [shift] [ctrl] [alt]"};
+        }
+        session.Key(std::uint16_t(Number(w[1], 0, 65535)), shift);
+    } else if (c == "wait") {
+        Expect(w, 2, "wait MS");
+        session.Wait(std::uint32_t(Number(w[1], 0, 86'400'000)));
+    } else if (c == "shot" || c == "shot-hidden") {
+        Expect(w, 2, "shot FILE");
+        Shoot(session, c == "shot-hidden", w[1]);
+    } else if (c == "state") {
+        Expect(w, 1, "state");
+        std::cout << StateJson(session) << '\n';
+    } else {
+        throw ScriptError{"unknown command '" + c + "'"};
+    }
+}
+
+int Usage() {
+    std::cerr << "usage: zentil-replay [-C DIR] [SCRIPT]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dir, scriptPath;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-C") == 0) {
+            if (++i == argc) return Usage();
+            dir = argv[i];
+        } else if (scriptPath.empty()) {
+            scriptPath = argv[i];
+        } else {
+            return Usage();
+        }
+    }
+    std::ifstream file;
+    if (!scriptPath.empty() && scriptPath != "-") {
+        file.open(scriptPath);
+        if (!file) {
+            std::cerr << "zentil-replay: cannot read " << scriptPath << '\n';
+            return 2;
+        }
+    }
+    std::istream& script = file.is_open() ? static_cast<std::istream&>(file) : std::cin;
+    if (!dir.empty() && chdir(dir.c_str()) != 0) {
+        std::cerr << "zentil-replay: cannot enter " << dir << ": " << std::strerror(errno) << '\n';
+        return 2;
+    }
+
+    HeadlessSession session;
+    session.Start();
+    PrintMessages(session);
+
+    std::string line;
+    for (int number = 1; std::getline(script, line); ++number) {
+        const auto words = Words(line);
+        if (words.empty() || words[0][0] == '#') continue;
+        try {
+            Run(session, words);
+        } catch (const ScriptError& e) {
+            PrintMessages(session);
+            std::cerr << "zentil-replay: line " << number << ": " << e.what << '\n';
+            return 2;
+        }
+        PrintMessages(session);
+        if (session.Ended()) {
+            std::cout << "ended" << std::endl;
+            return 0;
+        }
+    }
+    return 0;
+}
