@@ -1,0 +1,28 @@
+// zentil-make-demo [--preview] OUTDIR: writes the demo pictures and layout
+// into OUTDIR (made if missing); with --preview also PNG views of the title
+// page and the board page.
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+#include "demo.h"
+
+int main(int argc, char** argv) {
+    const bool preview = argc == 3 && std::strcmp(argv[1], "--preview") == 0;
+    if (argc != 2 && !preview) {
+        std::cerr << "usage: zentil-make-demo [--preview] OUTDIR\n";
+        return 2;
+    }
+    const std::string dir = argv[argc - 1];
+    try {
+        std::filesystem::create_directories(dir);
+        const demo::Content content = demo::MakeContent();
+        demo::WriteContent(content, dir);
+        if (preview) demo::WritePreview(content, dir);
+    } catch (const std::exception& e) {
+        std::cerr << "zentil-make-demo: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
