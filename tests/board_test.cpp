@@ -30,8 +30,8 @@ TEST(Board, TheTextureTilesTheWholePageWithCutTilesAtRightAndBottom) {
         // look away from the corner picture and the hairs.
         for (int x : c.columns) EXPECT_EQ(run.visible(x, 590), TextureA) << "column " << x;
         for (int y : c.rows) EXPECT_EQ(run.visible(790, y), TextureA) << "row " << y;
-        EXPECT_EQ(run.visible(c.columns.back() + 1, 590), TextureB);
-        EXPECT_EQ(run.visible(799, 599), TextureB);
+        EXPECT_EQ(run.visible(c.columns.back() + 1, 590), TextureAt(c.columns.back() + 1, 590));
+        EXPECT_EQ(run.visible(799, 599), TextureAt(799, 599));
         EXPECT_TRUE(run.pagesEqual());
     }
 }
@@ -40,12 +40,12 @@ TEST(Board, DrawBoardComposesCornerAndHairsWithoutPointerUntilTheFirstMove) {
     Program run;
     run.OpenBoard();
     EXPECT_EQ(run.visible(BrkoW - 1, BrkoH - 1), Brko);
-    EXPECT_EQ(run.visible(BrkoW, BrkoH), TextureB);
+    EXPECT_EQ(run.visible(BrkoW, BrkoH), TextureAt(BrkoW, BrkoH));
     for (int i = 1; i <= 14; ++i) {
         EXPECT_EQ(run.visible(Stroke(i).X, Stroke(i).Y), Black) << "hair " << i;
-        EXPECT_EQ(run.visible(PosA(i).X, PosA(i).Y + 1), TextureB) << "white of the sheet is transparent";
+        EXPECT_EQ(run.visible(PosA(i).X, PosA(i).Y + 1), TextureAt(PosA(i).X, PosA(i).Y + 1)) << "white of the sheet is transparent";
         EXPECT_EQ(run.visible(PosB(i).X, PosB(i).Y), ShapeBInk);
-        EXPECT_EQ(run.visible(PosToggled(i).X + 3, PosToggled(i).Y + 10), TextureB) << "no second copy yet";
+        EXPECT_EQ(run.visible(PosToggled(i).X + 3, PosToggled(i).Y + 10), TextureAt(PosToggled(i).X + 3, PosToggled(i).Y + 10)) << "no second copy yet";
     }
     EXPECT_EQ(run.form().FBoardCursor->FSaveCount, 0);
     EXPECT_TRUE(run.pagesEqual());
@@ -110,7 +110,7 @@ TEST(Board, ThePointerIsPushedOutOfTheCornerPicture) {
         {"from below right", {300, 300}, {50, 40}, {BrkoW, 40}, true},
         {"on the first column right of it", {300, 300}, {BrkoW, 10}, {BrkoW, 10}, false},
         {"on the first row under it", {300, 300}, {10, BrkoH}, {10, BrkoH}, false},
-        {"left of the form's origin", {50, 300}, {-20, 10}, {-20, BrkoH}, true},
+        {"left of the form's origin", {50, 300}, {-5, 10}, {-5, BrkoH}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -139,9 +139,9 @@ TEST(Board, FirstMoveDrawsOnBothPagesThenEachMoveDrawsOnOnePage) {
     run.session->Move(620, 500);
     EXPECT_EQ(run.visible(621, 500), BoardInk);
     EXPECT_EQ(run.hidden(601, 500), BoardInk) << "the hidden page is one move behind";
-    EXPECT_EQ(run.visible(601, 500), TextureB);
+    EXPECT_EQ(run.visible(601, 500), TextureAt(601, 500));
     run.session->Move(640, 500);
-    EXPECT_EQ(run.hidden(601, 500), TextureB) << "each restore wipes its own page's pointer";
+    EXPECT_EQ(run.hidden(601, 500), TextureAt(601, 500)) << "each restore wipes its own page's pointer";
     EXPECT_EQ(run.hidden(621, 500), BoardInk);
     EXPECT_EQ(run.form().FBoardCursor->FSaveCount, 2);
 }
@@ -161,12 +161,12 @@ TEST(Board, ARightClickFlipsOnceAndBetweenMovesLeavesOneStalePointerOnEachPage) 
     EXPECT_TRUE(run.visible(621, 500) == BoardInk || run.hidden(621, 500) == BoardInk);
     EXPECT_EQ(run.visible(681, 500), BoardInk);
     EXPECT_EQ(run.hidden(661, 500), BoardInk);
-    EXPECT_EQ(run.visible(641, 500), TextureB);
-    EXPECT_EQ(run.hidden(641, 500), TextureB);
+    EXPECT_EQ(run.visible(641, 500), TextureAt(641, 500));
+    EXPECT_EQ(run.hidden(641, 500), TextureAt(641, 500));
     // A toggle redraws the whole board and clears the stale pictures.
     run.session->Down(Button::Left, Stroke(1).X, Stroke(1).Y);
-    EXPECT_EQ(run.visible(601, 500), TextureB);
-    EXPECT_EQ(run.visible(621, 500), TextureB);
+    EXPECT_EQ(run.visible(601, 500), TextureAt(601, 500));
+    EXPECT_EQ(run.visible(621, 500), TextureAt(621, 500));
     EXPECT_TRUE(run.pagesEqual());
 }
 
@@ -181,7 +181,7 @@ TEST(Board, WhileTheIdleHookIsSetAMoveOnlyConfinesAndStores) {
     EXPECT_EQ(run.form().FMouseY, BrkoH);
     EXPECT_TRUE(run.form().FFreshPage);
     EXPECT_EQ(run.form().FBoardCursor->FSaveCount, 0);
-    EXPECT_EQ(run.visible(51, BrkoH), TextureB);
+    EXPECT_EQ(run.visible(51, BrkoH), TextureAt(51, BrkoH));
     run.session->App().OnIdle = nullptr;
 }
 

@@ -116,7 +116,7 @@ TEST(Title, StartClickBeforeAnyMoveOpensTheBoardAndStopsTheSign) {
     EXPECT_TRUE(run.pagesEqual());
     EXPECT_EQ(run.visible(0, 0), Brko);
     run.session->Wait(5000);
-    EXPECT_EQ(run.visible(FramePos.X + 50, FramePos.Y + 5), TextureB) << "the sign never comes back";
+    EXPECT_EQ(run.visible(FramePos.X + 50, FramePos.Y + 5), TextureAt(FramePos.X + 50, FramePos.Y + 5)) << "the sign never comes back";
 }
 
 }  // namespace

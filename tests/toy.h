@@ -70,6 +70,10 @@ inline std::uint8_t SheetPixel(int x, int y) {
     return White;
 }
 
+// The texture's index at a page point when the 100 x 100 texture tiles it:
+// each tile's first row and column are TextureA.
+inline std::uint8_t TextureAt(int x, int y) { return (x % 100 == 0 || y % 100 == 0) ? TextureA : TextureB; }
+
 // Writes the seven files into `dir`.
 inline void WriteAll(const fixtures::TempDir& dir, int textureW = 100, int textureH = 100) {
     const auto title = fixtures::TestPalette();

@@ -39,11 +39,15 @@ private:
     int ReadByte();   // the next byte, or -1 at the end (physical end or byte 26)
     int PeekByte();
     bool Fill();
+    bool EnsureOpen();
+    void Release();
 
     int fd_ = -1;
     bool memory_ = false;
     bool atEnd_ = false;
     int error_ = 0;
-    std::vector<std::uint8_t> buffer_;
+    std::vector<std::uint8_t> buffer_;  // the file's window; unused for memory
+    const std::uint8_t* data_ = nullptr;  // the bytes not yet consumed are data_[pos_, len_)
+    std::size_t len_ = 0;
     std::size_t pos_ = 0;
 };
