@@ -1,16 +1,89 @@
-// PLACEHOLDER until the BMP reader lands: reads nothing.
+// TBitmap: reads a BMP file in one go, decodes it, and only then replaces
+// what the bitmap held, so that a failed load leaves it untouched.
 #include "platform/bitmap.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+
+#include "platform/bmp_decode.h"
 #include "platform/exceptions.h"
 
-TBitmap::TBitmap() = default;
-TBitmap::~TBitmap() = default;
-void TBitmap::LoadFromFile(const std::string& fileName) { throw EFOpenError(fileName); }
-void TBitmap::LoadFromMemory(std::span<const std::uint8_t>) { throw EInvalidGraphic(); }
-std::span<const std::uint8_t> TBitmap::IndexRow(int y) const {
-    return {indexes_.data() + std::size_t(y) * width_, std::size_t(width_)};
+namespace {
+
+// Closes the descriptor on every way out.
+struct FileDescriptor {
+    int fd;
+    ~FileDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// The whole file in one read: the pictures are small and the decoder wants
+// all of them at once. A folder opens fine on this platform, so it is
+// refused by its type.
+std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
+    const FileDescriptor file{::open(fileName.c_str(), O_RDONLY | O_CLOEXEC)};
+    struct stat info {};
+    if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || S_ISDIR(info.st_mode)) throw EFOpenError(fileName);
+
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.resize(std::size_t(info.st_size));
+    } catch (const std::bad_alloc&) {
+        throw EOutOfResources();
+    }
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw EReadError();
+        if (n == 0) break;  // the file shrank since fstat: decode what is there
+        got += std::size_t(n);
+    }
+    bytes.resize(got);
+    return bytes;
 }
-COLORREF TBitmap::PixelColor(int, int) const { return 0; }
+
+}  // namespace
+
+TBitmap::TBitmap() : palette_(std::make_unique<LogPalette>()) {}
+TBitmap::~TBitmap() = default;
+
+void TBitmap::LoadFromFile(const std::string& fileName) { LoadFromMemory(ReadWholeFile(fileName)); }
+
+void TBitmap::LoadFromMemory(std::span<const std::uint8_t> data) {
+    BmpPicture picture = DecodeBmp(data);
+    std::vector<PALETTEENTRY> entries = picture.table;
+    // Nothing below can throw: the bitmap changes all at once or not at all.
+    // The palette object stays the same, so a handle taken earlier stays valid.
+    width_ = picture.width;
+    height_ = picture.height;
+    indexed_ = picture.indexed;
+    table_.swap(picture.table);
+    indexes_.swap(picture.indexes);
+    colors_.swap(picture.colors);
+    palette_->entries.swap(entries);
+}
+
+std::span<const std::uint8_t> TBitmap::IndexRow(int y) const {
+    if (!indexed_ || y < 0 || y >= height_) return {};
+    return {indexes_.data() + std::size_t(y) * std::size_t(width_), std::size_t(width_)};
+}
+
+COLORREF TBitmap::PixelColor(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return RGB(0, 0, 0);
+    const std::size_t at = std::size_t(y) * std::size_t(width_) + std::size_t(x);
+    if (!indexed_) return colors_[at];
+    const std::uint8_t index = indexes_[at];
+    if (index >= table_.size()) return RGB(0, 0, 0);
+    const PALETTEENTRY& e = table_[index];
+    return RGB(e.peRed, e.peGreen, e.peBlue);
+}
+
 HDC TBitmap::Handle() {
     if (!dc_) dc_ = std::make_unique<DeviceContext>();
     dc_->bitmap = this;
