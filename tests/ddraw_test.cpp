@@ -29,12 +29,7 @@ protected:
         backend::SetCurrent(nullptr);
     }
     IDirectDrawSurface* Offscreen(int w, int h, std::uint8_t fill = 0) {
-        DDSURFACEDESC desc{};
-        desc.dwSize = DDSURFACEDESC_SIZE;
-        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-        desc.dwWidth = DWORD(w);
-        desc.dwHeight = DWORD(h);
+        const DDSURFACEDESC desc = OffscreenSurfaceDesc(DWORD(w), DWORD(h));
         IDirectDrawSurface* s = nullptr;
         EXPECT_EQ(dd->CreateSurface(&desc, &s, nullptr), DD_OK);
         std::fill(s->MutablePixels().begin(), s->MutablePixels().end(), fill);
@@ -216,12 +211,7 @@ TEST_F(DirectDrawTest, GetPixelReadsColoursThroughThePaletteAndRefusesASecondDC)
 
 TEST_F(DirectDrawTest, HostileSurfaceSizesAreRefusedWithoutAllocating) {
     for (auto [w, h] : {std::pair{0u, 5u}, {5u, 0u}, {100000u, 100000u}, {40000u, 1u}, {0xFFFFFFFFu, 0xFFFFFFFFu}}) {
-        DDSURFACEDESC desc{};
-        desc.dwSize = DDSURFACEDESC_SIZE;
-        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-        desc.dwWidth = w;
-        desc.dwHeight = h;
+        const DDSURFACEDESC desc = OffscreenSurfaceDesc(w, h);
         IDirectDrawSurface* s = reinterpret_cast<IDirectDrawSurface*>(1);
         EXPECT_NE(dd->CreateSurface(&desc, &s, nullptr), DD_OK) << w << " x " << h;
         EXPECT_EQ(s, nullptr);

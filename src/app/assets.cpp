@@ -12,12 +12,8 @@ IDirectDrawSurface* THairForm::LoadSurface(const std::string& FileName, std::int
     TBitmap bitmap;
     bitmap.LoadFromFile(FileName);
 
-    DDSURFACEDESC desc{};
-    desc.dwSize = DDSURFACEDESC_SIZE;
-    desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-    desc.dwWidth = DWORD(bitmap.Width());
-    desc.dwHeight = DWORD(bitmap.Height());
+    // No pixel format is given: the surface takes the display's.
+    const DDSURFACEDESC desc = OffscreenSurfaceDesc(DWORD(bitmap.Width()), DWORD(bitmap.Height()));
     IDirectDrawSurface* surface = nullptr;
     FScreen->FDirectDraw->CreateSurface(&desc, &surface, nullptr);
 

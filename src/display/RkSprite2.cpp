@@ -47,12 +47,7 @@ void TRkSprite::LoadFromFile(const std::string& FileName) {
     FWidth = bitmap.Width();
     FHeight = bitmap.Height();
 
-    DDSURFACEDESC desc{};
-    desc.dwSize = DDSURFACEDESC_SIZE;
-    desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-    desc.dwWidth = DWORD(FWidth);
-    desc.dwHeight = DWORD(FHeight);
+    const DDSURFACEDESC desc = OffscreenSurfaceDesc(DWORD(FWidth), DWORD(FHeight));
     FDirectDraw->CreateSurface(&desc, &FImage, nullptr);
     FDirectDraw->CreateSurface(&desc, &FSave1, nullptr);
     FDirectDraw->CreateSurface(&desc, &FSave2, nullptr);

@@ -75,6 +75,18 @@ struct DDSURFACEDESC {
     DDSCAPS ddsCaps;
 };
 
+// The description of a plain off-screen surface of the display's format:
+// what every picture and save surface is made from.
+inline DDSURFACEDESC OffscreenSurfaceDesc(DWORD width, DWORD height) {
+    DDSURFACEDESC desc{};
+    desc.dwSize = DDSURFACEDESC_SIZE;
+    desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+    desc.dwWidth = width;
+    desc.dwHeight = height;
+    return desc;
+}
+
 struct DDBLTFX {
     DWORD dwSize = 0;
     DWORD dwFillColor = 0;
