@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "backend/headless/headless.h"
 #include "display/ddraw.h"
@@ -216,6 +217,97 @@ TEST_F(DirectDrawTest, HostileSurfaceSizesAreRefusedWithoutAllocating) {
         EXPECT_NE(dd->CreateSurface(&desc, &s, nullptr), DD_OK) << w << " x " << h;
         EXPECT_EQ(s, nullptr);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A backend that presents now and then, as a real one does, and checks
+// that the rows the display names hold every difference from what it last
+// presented.
+class CheckingBackend : public backend::Headless {
+public:
+    void ShowPage(const backend::VisiblePage& page) override {
+        pending_ = hasPending_ ? backend::Accumulate(pending_, page) : page;
+        hasPending_ = true;
+    }
+    // Returns how many rows differed outside the named range.
+    int Present() {
+        if (!hasPending_ || !pending_.pixels) return 0;
+        int missed = 0;
+        const int w = pending_.width, h = pending_.height;
+        if (!shadow_.empty() && pending_.rowsKnown) {
+            for (int y = 0; y < h; ++y) {
+                const bool named = y >= pending_.changedTop && y < pending_.changedBottom;
+                if (!named && std::memcmp(pending_.pixels + std::size_t(y) * w, &shadow_[std::size_t(y) * w], w) != 0)
+                    ++missed;
+            }
+        }
+        shadow_.assign(pending_.pixels, pending_.pixels + std::size_t(w) * h);
+        hasPending_ = false;
+        return missed;
+    }
+
+private:
+    backend::VisiblePage pending_;
+    bool hasPending_ = false;
+    std::vector<std::uint8_t> shadow_;
+};
+
+TEST(DirectDrawChangedRows, NameEveryDifferenceFromThePageLastPresented) {
+    CheckingBackend checking;
+    backend::SetCurrent(&checking);
+    IDirectDraw* dd = nullptr;
+    DirectDrawCreate(nullptr, &dd, nullptr);
+    dd->SetCooperativeLevel(nullptr, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE);
+    dd->SetDisplayMode(64, 48, 8);
+    DDSURFACEDESC desc{};
+    desc.dwSize = DDSURFACEDESC_SIZE;
+    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    desc.dwBackBufferCount = 1;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    IDirectDrawSurface *primary = nullptr, *back = nullptr, *source = nullptr;
+    dd->CreateSurface(&desc, &primary, nullptr);
+    DDSCAPS caps{DDSCAPS_BACKBUFFER};
+    primary->GetAttachedSurface(&caps, &back);
+    const DDSURFACEDESC off = OffscreenSurfaceDesc(8, 8);
+    dd->CreateSurface(&off, &source, nullptr);
+
+    std::uint32_t seed = 12345;
+    auto next = [&](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    int missed = 0;
+    for (int step = 0; step < 20000; ++step) {
+        switch (next(5)) {
+        case 0:
+        case 1: {
+            std::fill(source->MutablePixels().begin(), source->MutablePixels().end(), std::uint8_t(next(256)));
+            IDirectDrawSurface* target = next(2) ? primary : back;
+            target->BltFast(next(57), next(41), source, nullptr, DDBLTFAST_WAIT);
+            break;
+        }
+        case 2: primary->Flip(nullptr, DDFLIP_WAIT); break;
+        case 3: {
+            DDBLTFX fx{};
+            fx.dwSize = DDBLTFX_SIZE;
+            fx.dwFillColor = next(256);
+            const int top = int(next(48));
+            TRect r{0, top, 64, top + 1};
+            (next(2) ? primary : back)->Blt(&r, nullptr, &r, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+            break;
+        }
+        default: missed += checking.Present(); break;
+        }
+    }
+    EXPECT_EQ(missed, 0) << "rows changed outside the named range";
+    source->Release();
+    primary->Release();
+    dd->RestoreDisplayMode();
+    dd->Release();
+    backend::SetCurrent(nullptr);
 }
 
 }  // namespace

@@ -34,7 +34,17 @@ struct VisiblePage {
     int height = 0;
     int pitch = 0;
     const PALETTEENTRY* palette = nullptr;  // 256 entries
+    // When rowsKnown, rows changedTop..changedBottom-1 hold every difference
+    // from the page the backend was given before (an empty range: none);
+    // otherwise any row may differ.
+    bool rowsKnown = false;
+    int changedTop = 0;
+    int changedBottom = 0;
 };
+
+// The page a backend shows after `earlier` and then `later` were given, with
+// the changes of both: for a backend that shows several pages at once.
+VisiblePage Accumulate(const VisiblePage& earlier, const VisiblePage& later);
 
 class Backend {
 public:

@@ -44,10 +44,30 @@ IDirectDrawPalette::~IDirectDrawPalette() { --live.palettes; }
 
 // ---- surface ----
 
+// Rows top..bottom-1; empty when top >= bottom.
+struct RowRange {
+    int top = 0;
+    int bottom = 0;
+    void Add(const RowRange& r) {
+        if (r.top >= r.bottom) return;
+        if (top >= bottom) {
+            *this = r;
+            return;
+        }
+        top = std::min(top, r.top);
+        bottom = std::max(bottom, r.bottom);
+    }
+};
+
 // The two pixel buffers of a flip chain; `front` is the one on show.
+// changed[b] holds every row where buffer b may differ from the page the
+// backend was last given, so a backend can compare only those rows: writes
+// add to it, and showing a buffer hands its rows over to the other buffer,
+// which may differ from the new page wherever either differed from the old.
 struct IDirectDrawSurface::Chain {
     std::vector<std::uint8_t> pages[2];
     int front = 0;
+    RowRange changed[2];
 };
 
 IDirectDrawSurface::IDirectDrawSurface(IDirectDraw* owner, int width, int height)
@@ -85,7 +105,12 @@ std::span<const std::uint8_t> IDirectDrawSurface::Pixels() const {
 }
 
 std::span<std::uint8_t> IDirectDrawSurface::MutablePixels() {
+    Wrote(0, height_);
     return {Data(), std::size_t(width_) * std::size_t(height_)};
+}
+
+void IDirectDrawSurface::Wrote(int top, int bottom) {
+    if (chain_) chain_->changed[chain_->front ^ (isBack_ ? 1 : 0)].Add({top, bottom});
 }
 
 bool IDirectDrawSurface::IsVisible() const { return chain_ && !isBack_ && owner_->primary_ == this; }
@@ -111,7 +136,10 @@ HRESULT IDirectDrawSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source
         blit::CopyKeyed(dest, from, w, h, std::uint8_t(source->keyIndex_));
     else
         blit::Copy(dest, from, w, h);
-    if (w > 0 && h > 0) TouchedVisible();
+    if (w > 0 && h > 0) {
+        Wrote(int(y), int(y) + h);
+        TouchedVisible();
+    }
     return DD_OK;
 }
 
@@ -123,6 +151,7 @@ HRESULT IDirectDrawSurface::Blt(const TRect* destRect, IDirectDrawSurface* /*sou
     if (!Inside(r.Left, r.Top, r.Right, r.Bottom, width_, height_)) return DDERR_INVALIDRECT;
     blit::Fill({Data() + std::ptrdiff_t(r.Top) * width_ + r.Left, width_}, r.Right - r.Left, r.Bottom - r.Top,
                std::uint8_t(fx->dwFillColor));
+    Wrote(r.Top, r.Bottom);
     TouchedVisible();
     return DD_OK;
 }
@@ -190,6 +219,7 @@ HRESULT IDirectDrawSurface::GetDC(HDC* dc) {
 HRESULT IDirectDrawSurface::ReleaseDC(HDC dc) {
     if (!dc_ || dc != dc_.get()) return DDERR_NODC;
     dc_.reset();
+    Wrote(0, height_);  // GDI may have drawn anywhere
     TouchedVisible();
     return DD_OK;
 }
@@ -252,6 +282,7 @@ HRESULT IDirectDraw::CreateSurface(const DDSURFACEDESC* desc, IDirectDrawSurface
             auto chain = std::make_shared<IDirectDrawSurface::Chain>();
             chain->pages[0].assign(std::size_t(w) * h, 0);
             chain->pages[1].assign(std::size_t(w) * h, 0);
+            chain->changed[0] = chain->changed[1] = {0, h};
             auto* primary = new IDirectDrawSurface(this, w, h);
             auto* back = new IDirectDrawSurface(this, w, h);
             primary->chain_ = back->chain_ = chain;
@@ -291,6 +322,15 @@ HRESULT IDirectDraw::CreatePalette(DWORD flags, const PALETTEENTRY* entries, IDi
 
 void IDirectDraw::ShowVisible() {
     if (!primary_ || !modeSet_) return;
-    backend::Current().ShowPage(
-        {primary_->Data(), primary_->width_, primary_->height_, primary_->width_, displayPalette_.data()});
+    IDirectDrawSurface::Chain& chain = *primary_->chain_;
+    RowRange& shown = chain.changed[chain.front];
+    const RowRange changed = shown;
+    chain.changed[chain.front ^ 1].Add(shown);
+    shown = {};
+    backend::VisiblePage page{primary_->Data(), primary_->width_, primary_->height_, primary_->width_,
+                              displayPalette_.data()};
+    page.rowsKnown = true;
+    page.changedTop = changed.top;
+    page.changedBottom = changed.bottom;
+    backend::Current().ShowPage(page);
 }

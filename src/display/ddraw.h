@@ -155,6 +155,8 @@ private:
     const std::uint8_t* Data() const;
     bool IsVisible() const;
     void TouchedVisible();
+    // Notes rows top..bottom-1 as written, for the display's changed rows.
+    void Wrote(int top, int bottom);
 
     IDirectDraw* owner_;
     int width_;

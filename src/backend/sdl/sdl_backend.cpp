@@ -1,9 +1,189 @@
-// PLACEHOLDER until the SDL backend lands.
+// The SDL2 backend: SDL's events turned into the program's, in page
+// coordinates, and the page presented just before the program looks for the
+// next event, so each handler's result reaches the screen once.
 #include "backend/sdl/sdl_backend.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "backend/sdl/sdl_keys.h"
+#include "backend/sdl/sdl_screen.h"
+
 namespace backend {
+
+namespace {
+
+class SdlBackend : public Backend {
+public:
+    ~SdlBackend() override {
+        screen_.reset();
+        SDL_Quit();
+    }
+
+    bool Open(std::string& error) {
+        screen_.emplace();
+        return screen_->Open(error);
+    }
+
+    void ShowPage(const VisiblePage& page) override { screen_->Show(page); }
+
+    bool PollEvent(Event& event) override {
+        screen_->Present();
+        // Pumped and taken by hand: SDL_PollEvent ends each round of
+        // polling with a "no event" even when events came in meanwhile,
+        // which would let a timer tick jump ahead of input already there.
+        SDL_PumpEvents();
+        SDL_Event e;
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+            if (Translate(e, event)) return true;
+        return false;
+    }
+
+    void WaitEvent(std::int32_t timeoutMs) override {
+        screen_->Present();
+        // SDL's handler for SIGINT and SIGTERM only notes the signal, and
+        // its wait resumes after the interruption; the close request is
+        // queued when events are next pumped. So the wait goes in slices,
+        // each of which pumps first. No event is given: SDL waits without
+        // taking the event off the queue, and the next PollEvent finds it.
+        constexpr std::int32_t kSliceMs = 250;
+        const std::uint32_t start = SDL_GetTicks();
+        for (;;) {
+            std::int32_t slice = kSliceMs;
+            if (timeoutMs >= 0) {
+                const std::int32_t left = timeoutMs - std::int32_t(SDL_GetTicks() - start);
+                if (left <= 0) return;
+                slice = std::min(slice, left);
+            }
+            if (SDL_WaitEventTimeout(nullptr, slice)) return;
+        }
+    }
+
+    std::uint32_t Now() override { return SDL_GetTicks(); }
+
+    void WarpPointer(int x, int y) override {
+        const Point target = PageToWindow(screen_->View(), x, y);
+        int nowX = 0, nowY = 0;
+        SDL_GetMouseState(&nowX, &nowY);
+        // The X server reports no motion for a warp that does not move the
+        // pointer, so only a real move leaves an echo to drop.
+        echo_ = (nowX == target.x && nowY == target.y) ? std::nullopt : std::optional<Point>(target);
+        SDL_WarpMouseInWindow(screen_->Window(), target.x, target.y);
+    }
+
+    void ShowPointer(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+    void ErrorBox(std::string_view caption, std::string_view text) override {
+        // What the handler drew so far is shown behind the box, the pointer
+        // is visible to press its button, and the box is owned by the
+        // window so it stays above it.
+        screen_->Present();
+        const int pointer = SDL_ShowCursor(SDL_QUERY);
+        SDL_ShowCursor(SDL_ENABLE);
+        const std::string title(caption), message(text);
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), screen_->Window()) != 0)
+            std::fprintf(stderr, "zentil: %s: %s\n", title.c_str(), message.c_str());
+        SDL_ShowCursor(pointer);
+        // The box is modal: clicks and keys meant for it, or made while it
+        // was up, do not reach the page. A close request stays queued.
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+        echo_.reset();
+        screen_->Damaged();
+    }
+
+private:
+    Event PointerEvent(EventKind kind, int windowX, int windowY) const {
+        const Point p = WindowToPage(screen_->View(), windowX, windowY);
+        Event event;
+        event.kind = kind;
+        event.x = p.x;
+        event.y = p.y;
+        event.shift = ShiftBitsOf(Uint16(SDL_GetModState()));
+        return event;
+    }
+
+    // Moves already queued behind this one are folded into the newest, so
+    // the program never works through a backlog of stale positions.
+    static void FoldPendingMoves(SDL_Event& motion) {
+        SDL_Event next;
+        while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+               next.type == SDL_MOUSEMOTION)
+            SDL_PeepEvents(&motion, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
+    }
+
+    bool Translate(SDL_Event& e, Event& event) {
+        switch (e.type) {
+        case SDL_QUIT: event = Event{}; event.kind = EventKind::CloseRequest; return true;
+        case SDL_MOUSEMOTION: {
+            FoldPendingMoves(e);
+            // The first move after a warp that lands on the warp's target is
+            // the warp's own echo: the program already knows that place. Any
+            // other move is newer than the warp and goes through.
+            const bool isEcho = echo_ && echo_->x == e.motion.x && echo_->y == e.motion.y;
+            echo_.reset();
+            if (isEcho) return false;
+            event = PointerEvent(EventKind::MouseMove, e.motion.x, e.motion.y);
+            return true;
+        }
+        case SDL_MOUSEBUTTONDOWN: {
+            const std::optional<Button> button = e.button.button == SDL_BUTTON_LEFT     ? Button::Left
+                                                 : e.button.button == SDL_BUTTON_RIGHT  ? Button::Right
+                                                 : e.button.button == SDL_BUTTON_MIDDLE ? std::optional(Button::Middle)
+                                                                                        : std::nullopt;
+            if (!button) return false;
+            event = PointerEvent(EventKind::MouseDown, e.button.x, e.button.y);
+            event.button = *button;
+            return true;
+        }
+        case SDL_KEYDOWN: {
+            // Held keys repeat as further key-downs, as the platform's key
+            // messages do.
+            const std::uint16_t key = VirtualKey(e.key.keysym.sym);
+            if (key == 0) return false;
+            event = Event{};
+            event.kind = EventKind::KeyDown;
+            event.key = key;
+            event.shift = ShiftBitsOf(e.key.keysym.mod);
+            return true;
+        }
+        default:
+            // Window and renderer events are the screen's business; focus
+            // changes are nobody's.
+            screen_->HandleEvent(e);
+            return false;
+        }
+    }
+
+    std::optional<SdlScreen> screen_;
+    std::optional<Point> echo_;  // window point of a warp whose echo may still come
+};
+
+}  // namespace
+
 std::unique_ptr<Backend> CreateSdl(std::string& error) {
-    error = "the SDL backend is not built yet";
-    return nullptr;
+    const std::string tryDemo = "; try 'make demo' to see the toy without one";
+    // A click that brings the window to the front also counts as a click.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: cannot open a window (SDL: ") + SDL_GetError() + ")" + tryDemo;
+        return nullptr;
+    }
+    // With no screen at all SDL falls back on drivers that draw nowhere; a
+    // window nobody can see would leave the program waiting forever.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_Quit();
+        error = "no display: cannot open a window (SDL found only its '" + driver + "' driver)" + tryDemo;
+        return nullptr;
+    }
+    auto backend = std::make_unique<SdlBackend>();
+    if (!backend->Open(error)) return nullptr;  // its destructor shuts SDL down again
+    return backend;
 }
+
 }  // namespace backend

@@ -1,0 +1,19 @@
+// SDL's key names turned into the program's virtual-key codes and modifier
+// bits.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace backend {
+
+// The virtual-key code of the key that produced `key`, or 0 for a key the
+// program has no code for. Letters and digits follow the keyboard layout, as
+// virtual keys do.
+std::uint16_t VirtualKey(SDL_Keycode key);
+
+// ShiftBits for the modifiers held.
+std::uint8_t ShiftBitsOf(Uint16 modifiers);
+
+}  // namespace backend

@@ -1,0 +1,118 @@
+// The SDL window: a streaming texture fed with the presenter's changed area
+// and drawn nearest-neighbour into the one viewport rectangle.
+#include "backend/sdl/sdl_screen.h"
+
+namespace backend {
+
+namespace {
+std::string Cause(const char* what) { return std::string(what) + " (SDL: " + SDL_GetError() + ")"; }
+}  // namespace
+
+SdlScreen::~SdlScreen() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+bool SdlScreen::Open(std::string& error) {
+    SDL_Rect bounds;
+    if (SDL_GetNumVideoDisplays() < 1 || SDL_GetDisplayBounds(0, &bounds) != 0) {
+        error = Cause("no display: cannot find the screen's size");
+        return false;
+    }
+    // A borderless window over the display's bounds rather than a
+    // full-screen one: desktop full-screen shows nothing on an X server
+    // without a window manager, and the monitor's mode is never changed.
+    window_ = SDL_CreateWindow("Zentil", bounds.x, bounds.y, bounds.w, bounds.h,
+                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+    if (!window_) {
+        error = Cause("no display: cannot open a window");
+        return false;
+    }
+    // Asks a window manager, where there is one, for the keyboard.
+    SDL_RaiseWindow(window_);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        error = Cause("cannot draw in the window");
+        return false;
+    }
+    Measure();
+    return MakeTexture(error);
+}
+
+bool SdlScreen::MakeTexture(std::string& error) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    textureWidth_ = presenter_.Width();
+    textureHeight_ = presenter_.Height();
+    // RGB888 is the 32-bit layout the software renderer copies without
+    // converting; it ignores the unused top byte the presenter leaves 0.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, textureWidth_,
+                                 textureHeight_);
+    if (!texture_) {
+        error = Cause("cannot make the page's texture");
+        return false;
+    }
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    uploadAll_ = true;
+    redraw_ = true;
+    return true;
+}
+
+void SdlScreen::Measure() {
+    Extent window, drawable;
+    SDL_GetWindowSize(window_, &window.width, &window.height);
+    if (SDL_GetRendererOutputSize(renderer_, &drawable.width, &drawable.height) != 0) drawable = window;
+    viewport_ = FitPage(window, drawable, {presenter_.Width(), presenter_.Height()});
+    redraw_ = true;
+}
+
+void SdlScreen::HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_WINDOWEVENT) {
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: Measure(); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED: redraw_ = true; break;
+        default: break;
+        }
+    } else if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+        // The renderer may have dropped the texture's contents (or the
+        // texture itself, after a device reset).
+        std::string ignored;
+        if (event.type == SDL_RENDER_DEVICE_RESET) MakeTexture(ignored);
+        uploadAll_ = true;
+        redraw_ = true;
+    }
+}
+
+void SdlScreen::Present() {
+    if (pageChanged_ || uploadAll_) {
+        FrameChange change = pageChanged_ ? presenter_.Present(page_) : FrameChange{};
+        pageChanged_ = false;
+        if (presenter_.Width() != textureWidth_ || presenter_.Height() != textureHeight_) {
+            std::string ignored;
+            if (!MakeTexture(ignored)) return;
+            Measure();
+        }
+        if (uploadAll_) change = {0, 0, presenter_.Width(), presenter_.Height()};
+        if (!change.Empty()) {
+            const SDL_Rect rect{change.left, change.top, change.right - change.left, change.bottom - change.top};
+            const std::uint32_t* first = presenter_.Frame() + std::size_t(change.top) * presenter_.Pitch() + change.left;
+            SDL_UpdateTexture(texture_, &rect, first, presenter_.Pitch() * int(sizeof(std::uint32_t)));
+            uploadAll_ = false;
+            redraw_ = true;
+        }
+    }
+    if (!redraw_ || !texture_) return;
+    redraw_ = false;
+    const PixelRect& page = viewport_.page;
+    const SDL_Rect target{page.x, page.y, page.width, page.height};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace backend

@@ -1,0 +1,55 @@
+// Where the page sits in a window: one rectangle, computed once per window
+// size, that both drawing and the mouse go through, so a click lands on the
+// page pixel that is drawn under it.
+#pragma once
+
+namespace backend {
+
+struct Extent {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Extent&, const Extent&) = default;
+};
+
+// x, y is the top-left corner; the rectangle covers width columns and height
+// rows from there.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+// The window is measured twice: in the units its mouse events use (window)
+// and in the pixels it is drawn with (drawable); they differ on HiDPI
+// screens. `page` is where the page is drawn, in drawable pixels.
+struct Viewport {
+    Extent window;
+    Extent drawable;
+    Extent pageSize;
+    PixelRect page;
+};
+
+// The page scaled to fit the drawable with its aspect kept and centred; the
+// rest is black bars. When a whole factor fits exactly (800 x 600 in
+// 1600 x 1200) the rectangle is exactly that factor. Sizes below 1 are taken
+// as 1, so the mappings below never divide by zero.
+Viewport FitPage(Extent window, Extent drawable, Extent pageSize);
+
+// The page pixel under the centre of window pixel (x, y); points in the bars
+// or outside the window clamp to the nearest page edge.
+Point WindowToPage(const Viewport& viewport, int x, int y);
+
+// The window pixel that holds the centre of page pixel (x, y), the page
+// point first clamped to the page. WindowToPage gives the page point back
+// whenever a page pixel is at least as large as a window pixel.
+Point PageToWindow(const Viewport& viewport, int x, int y);
+
+}  // namespace backend

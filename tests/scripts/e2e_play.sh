@@ -1,0 +1,197 @@
+#!/usr/bin/env bash
+# The real program under a real X server, played on the demo content: the
+# title shows once the pointer moves, the sign blinks, the start click opens
+# the board, a click on hair 1 shows its second copy, a move into the corner
+# picture moves the real pointer out of it, and Esc ends the program with
+# status 0. Every expected colour comes from the content's own pictures at
+# the places its zentil.dat gives, seen through the letterbox.
+#
+#   bash e2e_play.sh BUILD_DIR SOURCE_DIR
+set -uo pipefail
+BUILD_DIR=$(cd "${1:?usage: e2e_play.sh BUILD_DIR SOURCE_DIR}" && pwd)
+source "$(dirname "$0")/e2e_lib.bash"
+
+content="$BUILD_DIR/demo-content"
+for f in zentil.dat napis.bmp kurzor1.bmp brko.bmp brki.bmp tekstura.bmp kurzor2.bmp; do
+    [ -f "$content/$f" ] || e2e_fail "the demo content lacks $f"
+done
+e2e_require
+probe="$BUILD_DIR/zentil-xwdprobe"
+
+# ---- the geometry, read as the program reads it ----------------------------
+# A CR ends a line and a lone LF does not, so CR LF and CR files both split
+# at CR here. Line 1 is a heading, lines 2-15 the hairs, 16-18 the signs.
+mapfile -t lines < <(tr -d '\n' <"$content/zentil.dat" | tr '\r' '\n')
+((${#lines[@]} >= 18)) || e2e_fail "zentil.dat has ${#lines[@]} lines, not 18"
+for ((i = 1; i <= 14; ++i)); do read -ra "hair$i" <<<"${lines[i]}"; done
+for k in 1 2 3; do read -ra "sign$k" <<<"${lines[14 + k]}"; done
+read -r k1w k1h < <("$probe" bmpsize "$content/kurzor1.bmp")
+read -r k2w k2h < <("$probe" bmpsize "$content/kurzor2.bmp")
+read -r bw bh < <("$probe" bmpsize "$content/brko.bmp")
+read -r tw th < <("$probe" bmpsize "$content/tekstura.bmp")
+
+# Whether page point ($1, $2) lies in the rectangle at ($3, $4) of size $5 x $6.
+inside() { (($1 >= $3 && $1 < $3 + $5 && $2 >= $4 && $2 < $4 + $6)); }
+
+# "X,Y RRGGBB" lines for page points "X,Y" that should show picture $1 at
+# picture points "PX,PY" (the two lists pair up in order).
+expect_picture() {
+    local picture=$1 n=$2
+    shift 2
+    paste -d' ' <(printf '%s\n' "${@:1:n}") <("$probe" bmp "$content/$picture" "${@:n+1}" | cut -d' ' -f2)
+}
+
+e2e_start_x
+e2e_viewport
+e2e_start_zentil "$content"
+sleep 0.5
+if box=$(e2e_box); then e2e_fail "a message box is up at the start: the demo content could not be read"; fi
+
+# ---- title: sign frame 1 and the start button once the pointer moves ---------
+# A grid of points over cut-out $1 of napis.bmp, both as page points and as
+# picture points; points under the title pointer at ($2, $3) are left out.
+sign_points() {
+    local -n s="sign$1"
+    local i j dx dy page=() pic=()
+    for i in 1 3 5 7 9; do
+        for j in 1 3 5 7 9; do
+            dx=$((s[2] * i / 10)) dy=$((s[3] * j / 10))
+            inside $((s[4] + dx)) $((s[5] + dy)) "$2" "$3" "$k1w" "$k1h" && continue
+            page+=("$((s[4] + dx)),$((s[5] + dy))") pic+=("$((s[0] + dx)),$((s[1] + dy))")
+        done
+    done
+    expect_picture napis.bmp ${#page[@]} "${page[@]}" "${pic[@]}"
+}
+
+# The pointer goes to a page corner clear of all three cut-outs.
+clear_of_signs() {
+    local k
+    for k in 1 2 3; do
+        local -n s="sign$k"
+        (($1 < s[4] + s[2] && s[4] < $1 + k1w && $2 < s[5] + s[3] && s[5] < $2 + k1h)) && return 1
+    done
+    return 0
+}
+for corner in "0 0" "$((800 - k1w)) $((600 - k1h))" "0 $((600 - k1h))" "$((800 - k1w)) 0"; do
+    read -r px py <<<"$corner"
+    clear_of_signs "$px" "$py" && break
+done
+clear_of_signs "$px" "$py" || e2e_fail "no page corner leaves the title pointer clear of the signs"
+
+frame1=$(sign_points 1 "$px" "$py")
+button=$(sign_points 3 "$px" "$py")
+# The window appears under the pointer, which is itself a move (X reports
+# the pointer entering it), so the title may show before our first move.
+e2e_move "$(e2e_screen_point "$px" "$py")"
+e2e_await_screen "sign frame 1 after the first move" "$frame1"
+cp "$E2E_WORK/screen.xwd" "$E2E_WORK/frame1.xwd"
+e2e_await_screen "the start button" "$button"
+
+# ---- the sign blinks: frame 2, then frame 1 again -------------------------------
+# Only points where frame 2 differs from what shows now can tell the change.
+frame2_all=$(sign_points 2 "$px" "$py")
+mapfile -t now < <(e2e_seen "$E2E_WORK/frame1.xwd" $(cut -d' ' -f1 <<<"$frame2_all"))
+frame2=$(paste -d' ' <(cat <<<"$frame2_all") <(printf '%s\n' "${now[@]}") | awk '$2 != $3 {print $1, $2}')
+(($(wc -l <<<"$frame2") >= 3)) || e2e_fail "sign frames 1 and 2 look alike at the sampled points"
+e2e_await_screen "sign frame 2 a second later" "$frame2"
+e2e_await_screen "sign frame 1 again" "$frame1"
+
+# ---- the start click: the pointer's centre inside the start button ------------
+cx=$((sign3[4] + sign3[2] / 2)) cy=$((sign3[5] + sign3[3] / 2))
+sx=$((cx - k1w / 2)) sy=$((cy - k1h / 2))
+((sx >= 0 && sy >= 0 && sx <= 800 - k1w && sy <= 600 - k1h)) ||
+    e2e_fail "the title pointer cannot be centred on the start button from $sx,$sy"
+e2e_move "$(e2e_screen_point "$sx" "$sy")"
+e2e_xdotool click 1
+
+# The board: the corner picture and the texture, where no hair and no
+# pointer lies over them.
+under_hair() {  # page point $1,$2 under any hair's shapes or second copy
+    local i
+    for ((i = 1; i <= 14; ++i)); do
+        local -n h="hair$i"
+        inside "$1" "$2" "${h[10]}" "${h[11]}" "${h[2]}" "${h[3]}" && return 0
+        inside "$1" "$2" "${h[12]}" "${h[13]}" "${h[6]}" "${h[7]}" && return 0
+        inside "$1" "$2" "${h[8]}" "${h[9]}" "${h[2]}" "${h[3]}" && return 0
+    done
+    return 1
+}
+under_pointer() { inside "$1" "$2" "$sx" "$sy" $((k1w > k2w ? k1w : k2w)) $((k1h > k2h ? k1h : k2h)); }
+corner_page=() corner_pic=()
+for i in 1 3 5 7 9; do
+    for j in 1 3 5 7 9; do
+        x=$((bw * i / 10)) y=$((bh * j / 10))
+        under_hair "$x" "$y" || under_pointer "$x" "$y" && continue
+        corner_page+=("$x,$y") corner_pic+=("$x,$y")
+    done
+done
+texture_page=() texture_pic=()
+for ((y = 7; y < 600; y += 53)); do
+    for ((x = 11; x < 800; x += 67)); do
+        inside "$x" "$y" 0 0 "$bw" "$bh" || under_hair "$x" "$y" || under_pointer "$x" "$y" && continue
+        texture_page+=("$x,$y") texture_pic+=("$((x % tw)),$((y % th))")
+    done
+done
+((${#corner_page[@]} >= 5)) || e2e_fail "fewer than 5 sampled points of the corner picture are left uncovered"
+((${#texture_page[@]} >= 5)) || e2e_fail "fewer than 5 sampled points of the texture are left uncovered"
+e2e_await_screen "the corner picture of the board" \
+    "$(expect_picture brko.bmp ${#corner_page[@]} "${corner_page[@]}" "${corner_pic[@]}")"
+e2e_await_screen "the texture of the board" \
+    "$(expect_picture tekstura.bmp ${#texture_page[@]} "${texture_page[@]}" "${texture_pic[@]}")"
+
+# ---- a click on a black pixel of hair 1's first shape toggles it -----------------
+# hair1: ShapeA left top width height, ShapeB ..., PosToggled, PosA, PosB.
+read -r bx by < <("$probe" bmpfind "$content/brki.bmp" "${hair1[0]}" "${hair1[1]}" \
+    $((hair1[0] + hair1[2])) $((hair1[1] + hair1[3])) 000000) ||
+    e2e_fail "hair 1's first shape has no black pixel to click"
+clickx=$((hair1[10] + bx - hair1[0])) clicky=$((hair1[11] + by - hair1[1]))
+inside "$clickx" "$clicky" 0 0 "$bw" "$bh" && e2e_fail "hair 1's black pixel lies under the corner picture"
+
+# The second copy's pixels: ShapeA's non-white pixels at PosToggled, where no
+# later hair and no pointer lies over them.
+copy_page=() copy_pic=()
+for ((dy = 0; dy < hair1[3]; dy += 3)); do
+    for ((dx = 0; dx < hair1[2]; dx += 2)); do
+        x=$((hair1[8] + dx)) y=$((hair1[9] + dy)) skip=0
+        for ((i = 2; i <= 14; ++i)); do
+            declare -n h="hair$i"
+            if inside "$x" "$y" "${h[10]}" "${h[11]}" "${h[2]}" "${h[3]}" ||
+                inside "$x" "$y" "${h[12]}" "${h[13]}" "${h[6]}" "${h[7]}"; then skip=1; break; fi
+        done
+        ((skip)) && continue
+        inside "$x" "$y" "$clickx" "$clicky" "$k2w" "$k2h" && continue
+        inside "$x" "$y" "$sx" "$sy" "$k1w" "$k1h" && continue
+        copy_page+=("$x,$y") copy_pic+=("$((hair1[0] + dx)),$((hair1[1] + dy))")
+    done
+done
+((${#copy_page[@]})) || e2e_fail "every point of hair 1's second copy is covered"
+copy_all=$(expect_picture brki.bmp ${#copy_page[@]} "${copy_page[@]}" "${copy_pic[@]}" | grep -v ' FFFFFF$')
+e2e_move "$(e2e_screen_point "$clickx" "$clicky")"
+sleep 0.3
+e2e_dump "$E2E_WORK/untoggled.xwd"
+mapfile -t now < <(e2e_seen "$E2E_WORK/untoggled.xwd" $(cut -d' ' -f1 <<<"$copy_all"))
+copy=$(paste -d' ' <(cat <<<"$copy_all") <(printf '%s\n' "${now[@]}") | awk '$2 != $3 {print $1, $2}' | head -n 24)
+(($(wc -l <<<"$copy") >= 3)) || e2e_fail "hair 1's second copy would not change the screen at 3 sampled points"
+e2e_xdotool click 1
+e2e_await_screen "hair 1's second copy after the click" "$copy"
+
+# ---- the board pointer is pushed out of the corner picture ---------------------
+# A move into the corner picture is put on the first column right of it
+# when the stored position lies right of the picture (else on the first row
+# below it), and the program moves the real pointer there: the confined
+# page point mapped back to the screen.
+if ((clickx >= bw)); then pushx=$bw pushy=$((bh / 2)); else pushx=$((bw / 2)) pushy=$bh; fi
+e2e_move "$(e2e_screen_point $((bw / 2)) $((bh / 2)))"
+e2e_to_screen "$pushx" "$pushy"
+pointer_pushed() {
+    eval "$(e2e_xdotool getmouselocation --shell)"
+    [ "$X,$Y" = "$E2E_POINT" ]
+}
+e2e_poll pointer_pushed ||
+    e2e_fail "the pointer stayed at screen $X,$Y; the program should have moved it to $E2E_POINT (page $pushx,$pushy)"
+echo "seen: the pointer pushed out of the corner picture to screen $E2E_POINT"
+
+# ---- Esc ends the program ---------------------------------------------------------
+e2e_xdotool key Escape
+e2e_expect_exit "Esc"
+echo "PASS"

@@ -1,0 +1,127 @@
+// The page rectangle in real window sizes and the mouse mapping through it:
+// every page pixel survives the trip to the window and back, and points in
+// the black bars clamp to the page edge.
+#include <gtest/gtest.h>
+
+#include "backend/viewport.h"
+
+namespace {
+
+using backend::Extent;
+using backend::FitPage;
+using backend::PageToWindow;
+using backend::PixelRect;
+using backend::Point;
+using backend::Viewport;
+using backend::WindowToPage;
+
+constexpr Extent kPage{800, 600};
+
+struct WindowCase {
+    const char* name;
+    Extent window;
+    Extent drawable;
+    PixelRect page;       // expected, in drawable pixels
+    Point topLeft;        // expected window pixel of page pixel (0, 0)
+    Point bottomRight;    // expected window pixel of page pixel (799, 599)
+};
+
+// Names the case in failure messages instead of its bytes.
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+
+// Hand-worked: 1280 x 1024 scales by 1.6 to 1280 x 960 with 32-row bars;
+// 1920 x 1080 by 1.8 to 1440 x 1080 with 240-column bars; the HiDPI window
+// of 1280 x 720 units is drawn with 2560 x 1440 pixels, where the page takes
+// 1920 x 1440 from column 320 (1.2 window units a page pixel).
+const WindowCase kCases[] = {
+    {"exact", {800, 600}, {800, 600}, {0, 0, 800, 600}, {0, 0}, {799, 599}},
+    {"letterbox", {1280, 1024}, {1280, 1024}, {0, 32, 1280, 960}, {0, 32}, {1279, 991}},
+    {"pillarbox", {1920, 1080}, {1920, 1080}, {240, 0, 1440, 1080}, {240, 0}, {1679, 1079}},
+    {"integer2x", {1600, 1200}, {1600, 1200}, {0, 0, 1600, 1200}, {1, 1}, {1599, 1199}},
+    {"hidpi", {1280, 720}, {2560, 1440}, {320, 0, 1920, 1440}, {160, 0}, {1119, 719}},
+};
+
+class ViewportTest : public ::testing::TestWithParam<WindowCase> {
+protected:
+    Viewport v = FitPage(GetParam().window, GetParam().drawable, kPage);
+    // The page's edges in window units (first and last window pixel whose
+    // centre lies on the page).
+    Point first = PageToWindow(v, 0, 0);
+    Point last = PageToWindow(v, kPage.width - 1, kPage.height - 1);
+};
+
+TEST_P(ViewportTest, PageRectangleIsCentredWithItsAspect) {
+    EXPECT_EQ(v.page, GetParam().page);
+}
+
+TEST_P(ViewportTest, CornersMapToTheExpectedWindowPixels) {
+    EXPECT_EQ(first, GetParam().topLeft);
+    EXPECT_EQ(last, GetParam().bottomRight);
+    const Point centre = WindowToPage(v, (first.x + last.x) / 2, (first.y + last.y) / 2);
+    EXPECT_NEAR(centre.x, kPage.width / 2, 1);
+    EXPECT_NEAR(centre.y, kPage.height / 2, 1);
+}
+
+TEST_P(ViewportTest, EveryPagePixelRoundTrips) {
+    // Each axis is mapped on its own, so sweeping a row and a column
+    // covers every pixel of the page.
+    for (int x = 0; x < kPage.width; ++x) {
+        const Point w = PageToWindow(v, x, kPage.height / 2);
+        ASSERT_EQ(WindowToPage(v, w.x, w.y), (Point{x, kPage.height / 2})) << "page column " << x;
+    }
+    for (int y = 0; y < kPage.height; ++y) {
+        const Point w = PageToWindow(v, kPage.width / 2, y);
+        ASSERT_EQ(WindowToPage(v, w.x, w.y), (Point{kPage.width / 2, y})) << "page row " << y;
+    }
+}
+
+TEST_P(ViewportTest, WindowPixelsMapInOrderOntoThePage) {
+    // Moving the mouse right never moves the page point left, and no page
+    // column is skipped.
+    Point before = WindowToPage(v, 0, 0);
+    for (int x = 1; x < v.window.width; ++x) {
+        const Point p = WindowToPage(v, x, 0);
+        ASSERT_GE(p.x, before.x) << "window column " << x;
+        ASSERT_LE(p.x, before.x + 1) << "window column " << x;
+        before = p;
+    }
+    EXPECT_EQ(before.x, kPage.width - 1);
+}
+
+TEST_P(ViewportTest, BarsAndOutsidePointsClampToThePageEdge) {
+    const int midX = (first.x + last.x) / 2, midY = (first.y + last.y) / 2;
+    const int midPageX = WindowToPage(v, midX, midY).x, midPageY = WindowToPage(v, midX, midY).y;
+    const struct {
+        Point window;
+        Point page;
+    } points[] = {
+        {{0, midY}, {0, midPageY}},                                  // left window edge
+        {{first.x - 1, midY}, {0, midPageY}},                        // bar column next to the page
+        {{v.window.width - 1, midY}, {kPage.width - 1, midPageY}},   // right window edge
+        {{last.x + 1, midY}, {kPage.width - 1, midPageY}},
+        {{midX, 0}, {midPageX, 0}},                                  // top window edge
+        {{midX, first.y - 1}, {midPageX, 0}},
+        {{midX, v.window.height - 1}, {midPageX, kPage.height - 1}}, // bottom window edge
+        {{midX, last.y + 1}, {midPageX, kPage.height - 1}},
+        {{-50, -50}, {0, 0}},                                        // outside the window
+        {{v.window.width + 50, v.window.height + 50}, {kPage.width - 1, kPage.height - 1}},
+    };
+    for (const auto& p : points)
+        EXPECT_EQ(WindowToPage(v, p.window.x, p.window.y), p.page)
+            << "window point " << p.window.x << "," << p.window.y;
+    // Page points beyond the page are taken as its edge.
+    EXPECT_EQ(PageToWindow(v, -10, -10), first);
+    EXPECT_EQ(PageToWindow(v, kPage.width + 10, kPage.height + 10), last);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, ViewportTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ViewportDegenerate, EmptySizesNeverDivideByZero) {
+    const Viewport v = FitPage({0, 0}, {0, -3}, {0, 0});
+    EXPECT_EQ(v.page, (PixelRect{0, 0, 1, 1}));
+    EXPECT_EQ(WindowToPage(v, 5, 5), (Point{0, 0}));
+    EXPECT_EQ(PageToWindow(v, 5, 5), (Point{0, 0}));
+}
+
+}  // namespace
