@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "backend/headless/headless.h"
+#include "backend/presenter.h"
 #include "display/ddraw.h"
 
 namespace {
@@ -223,39 +224,30 @@ TEST_F(DirectDrawTest, HostileSurfaceSizesAreRefusedWithoutAllocating) {
 
 namespace {
 
-// A backend that presents now and then, as a real one does, and checks
-// that the rows the display names hold every difference from what it last
-// presented.
+// A backend that presents now and then through the real presenter, as the
+// screen does, and checks that the frame it shows is the page converted
+// whole: rows the display did not name must not have changed.
 class CheckingBackend : public backend::Headless {
 public:
     void ShowPage(const backend::VisiblePage& page) override {
-        pending_ = hasPending_ ? backend::Accumulate(pending_, page) : page;
-        hasPending_ = true;
+        presenter_.Show(page);
+        last_ = page;
     }
-    // Returns how many rows differed outside the named range.
-    int Present() {
-        if (!hasPending_ || !pending_.pixels) return 0;
-        int missed = 0;
-        const int w = pending_.width, h = pending_.height;
-        if (!shadow_.empty() && pending_.rowsKnown) {
-            for (int y = 0; y < h; ++y) {
-                const bool named = y >= pending_.changedTop && y < pending_.changedBottom;
-                if (!named && std::memcmp(pending_.pixels + std::size_t(y) * w, &shadow_[std::size_t(y) * w], w) != 0)
-                    ++missed;
-            }
-        }
-        shadow_.assign(pending_.pixels, pending_.pixels + std::size_t(w) * h);
-        hasPending_ = false;
-        return missed;
+    // Returns whether the presented frame matches the visible page.
+    bool Present() {
+        presenter_.Present();
+        if (!last_.pixels) return true;
+        for (int i = 0; i < last_.width * last_.height; ++i)
+            if (presenter_.Frame()[i] != backend::Presenter::Pixel(last_.palette[last_.pixels[i]])) return false;
+        return true;
     }
 
 private:
-    backend::VisiblePage pending_;
-    bool hasPending_ = false;
-    std::vector<std::uint8_t> shadow_;
+    backend::Presenter presenter_;
+    backend::VisiblePage last_;
 };
 
-TEST(DirectDrawChangedRows, NameEveryDifferenceFromThePageLastPresented) {
+TEST(DirectDrawChangedRows, NameEveryRowWrittenSinceEachPageWasLastShown) {
     CheckingBackend checking;
     backend::SetCurrent(&checking);
     IDirectDraw* dd = nullptr;
@@ -273,6 +265,12 @@ TEST(DirectDrawChangedRows, NameEveryDifferenceFromThePageLastPresented) {
     primary->GetAttachedSurface(&caps, &back);
     const DDSURFACEDESC off = OffscreenSurfaceDesc(8, 8);
     dd->CreateSurface(&off, &source, nullptr);
+    PALETTEENTRY entries[256];
+    for (int i = 0; i < 256; ++i) entries[i] = {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 5), 0};
+    IDirectDrawPalette* palette = nullptr;
+    dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr);
+    primary->SetPalette(palette);
+    palette->Release();
 
     std::uint32_t seed = 12345;
     auto next = [&](std::uint32_t n) {
@@ -299,10 +297,10 @@ TEST(DirectDrawChangedRows, NameEveryDifferenceFromThePageLastPresented) {
             (next(2) ? primary : back)->Blt(&r, nullptr, &r, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
             break;
         }
-        default: missed += checking.Present(); break;
+        default: missed += checking.Present() ? 0 : 1; break;
         }
     }
-    EXPECT_EQ(missed, 0) << "rows changed outside the named range";
+    EXPECT_EQ(missed, 0) << "presents that missed a change outside the named rows";
     source->Release();
     primary->Release();
     dd->RestoreDisplayMode();

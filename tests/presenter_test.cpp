@@ -75,13 +75,16 @@ TEST(PresenterTest, RandomChangesMatchAFullConversionAndReportOnlyWhatChanged) {
         RandomPalette(d, rng);
         Presenter presenter;
         ASSERT_EQ(presenter.Present(d.Visible()), (FrameChange{0, 0, d.width, d.height})) << "first present";
-        std::vector<std::uint8_t> shown = d.pages[d.front];
+        // What each page showed when last presented, and whether its frame
+        // still holds it (a palette change or black takes that away).
+        std::vector<std::uint8_t> shown[2] = {d.pages[d.front], {}};
+        bool held[2] = {true, false};
+        int lastUse[2] = {1, 0}, clock = 1;
         bool black = false;
 
         for (int i = 0; i < 400; ++i) {
             SCOPED_TRACE("step " + std::to_string(i));
             const Step step = Step(rng() % StepCount);
-            bool wholeFrame = black;
             VisiblePage page = d.Visible();
             switch (step) {
             case FillRect: {
@@ -100,7 +103,7 @@ TEST(PresenterTest, RandomChangesMatchAFullConversionAndReportOnlyWhatChanged) {
             case PaletteEntry: {
                 PALETTEENTRY& e = d.palette[rng() % 4];
                 e.peGreen = std::uint8_t(e.peGreen + 1);
-                wholeFrame = true;
+                held[0] = held[1] = false;
                 break;
             }
             case FlagsOnly: d.palette[rng() % 256].peFlags ^= 1; break;  // not a colour: nothing to redo
@@ -111,16 +114,29 @@ TEST(PresenterTest, RandomChangesMatchAFullConversionAndReportOnlyWhatChanged) {
 
             const FrameChange change = presenter.Present(page);
             if (step == Black) {
-                EXPECT_EQ(change, (black ? FrameChange{} : FrameChange{0, 0, d.width, d.height}));
+                // Black takes the frame shown least lately.
+                const int lost = lastUse[0] <= lastUse[1] ? 0 : 1;
+                // Within the frame it takes: nothing new when that frame was
+                // black already, else everything.
+                EXPECT_TRUE(change == FrameChange{} || change == (FrameChange{0, 0, d.width, d.height}));
+                if (black) {
+                    EXPECT_EQ(change, FrameChange{}) << "black twice changes nothing";
+                }
                 EXPECT_EQ(FrameOf(presenter), std::vector<std::uint32_t>(std::size_t(d.width) * d.height, 0));
+                if (!black) held[lost] = false;
+                if (!black) lastUse[lost] = ++clock;
                 black = true;
                 continue;
             }
-            const FrameChange expected = wholeFrame ? FrameChange{0, 0, d.width, d.height} : DifferingBox(shown, page);
+            const int f = d.front;
+            const FrameChange expected =
+                held[f] ? DifferingBox(shown[f], page) : FrameChange{0, 0, d.width, d.height};
             EXPECT_EQ(change, expected) << "reported " << change.left << "," << change.top << "-" << change.right
                                         << "," << change.bottom;
             ASSERT_EQ(FrameOf(presenter), FullConversion(page));
-            shown = d.pages[d.front];
+            shown[f] = d.pages[f];
+            held[f] = true;
+            lastUse[f] = ++clock;
             black = false;
         }
     }

@@ -1,7 +1,6 @@
 // Holds the backend chosen at program start.
 #include "backend/backend.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,21 +17,5 @@ Backend& Current() {
 }
 
 void SetCurrent(Backend* backend) { current = backend; }
-
-VisiblePage Accumulate(const VisiblePage& earlier, const VisiblePage& later) {
-    VisiblePage page = later;
-    if (!earlier.rowsKnown || !later.rowsKnown) {
-        page.rowsKnown = false;
-    } else if (earlier.changedTop < earlier.changedBottom) {
-        if (later.changedTop < later.changedBottom) {
-            page.changedTop = std::min(earlier.changedTop, later.changedTop);
-            page.changedBottom = std::max(earlier.changedBottom, later.changedBottom);
-        } else {
-            page.changedTop = earlier.changedTop;
-            page.changedBottom = earlier.changedBottom;
-        }
-    }
-    return page;
-}
 
 }  // namespace backend

@@ -34,17 +34,14 @@ struct VisiblePage {
     int height = 0;
     int pitch = 0;
     const PALETTEENTRY* palette = nullptr;  // 256 entries
-    // When rowsKnown, rows changedTop..changedBottom-1 hold every difference
-    // from the page the backend was given before (an empty range: none);
-    // otherwise any row may differ.
+    // When rowsKnown, rows changedTop..changedBottom-1 hold every change to
+    // these pixels since they were last given to the backend (an empty
+    // range: none); otherwise any row may have changed. The two pages of a
+    // flip chain each have their own.
     bool rowsKnown = false;
     int changedTop = 0;
     int changedBottom = 0;
 };
-
-// The page a backend shows after `earlier` and then `later` were given, with
-// the changes of both: for a backend that shows several pages at once.
-VisiblePage Accumulate(const VisiblePage& earlier, const VisiblePage& later);
 
 class Backend {
 public:

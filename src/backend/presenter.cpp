@@ -60,16 +60,56 @@ std::pair<int, int> DifferingSpan(const std::uint8_t* a, const std::uint8_t* b, 
 void Presenter::Resize(int width, int height) {
     width_ = width;
     height_ = height;
-    frame_.assign(std::size_t(width) * height, 0);
-    shadow_.clear();
-    black_ = true;
+    for (PageFrame& slot : slots_) {
+        slot.frame.assign(std::size_t(width) * height, 0);
+        slot.shadow.clear();
+        slot.black = true;
+    }
 }
 
-FrameChange Presenter::ShowBlack() {
-    if (black_) return {};
-    std::fill(frame_.begin(), frame_.end(), 0u);
-    shadow_.clear();
-    black_ = true;
+void Presenter::ForgetFrames() {
+    for (PageFrame& slot : slots_) {
+        slot.shadow.clear();
+        slot.black = false;  // unknown: the next present of it converts it whole
+    }
+}
+
+void Presenter::Show(const VisiblePage& page) {
+    page_ = page;
+    if (!page.pixels) return;
+    // The frame that shows this page, or else one that shows no page, or
+    // else the one shown least lately.
+    int s = slots_[0].pixels == page.pixels ? 0 : slots_[1].pixels == page.pixels ? 1 : -1;
+    if (s < 0) {
+        if (!slots_[0].pixels)
+            s = 0;
+        else if (!slots_[1].pixels)
+            s = 1;
+        else
+            s = slots_[0].used <= slots_[1].used ? 0 : 1;
+        slots_[s].pixels = page.pixels;
+        slots_[s].shadow.clear();
+    }
+    PageFrame& slot = slots_[s];
+    if (!page.rowsKnown) {
+        slot.rowsKnown = false;
+    } else if (page.changedTop < page.changedBottom) {
+        if (slot.pendingTop < slot.pendingBottom) {
+            slot.pendingTop = std::min(slot.pendingTop, page.changedTop);
+            slot.pendingBottom = std::max(slot.pendingBottom, page.changedBottom);
+        } else {
+            slot.pendingTop = page.changedTop;
+            slot.pendingBottom = page.changedBottom;
+        }
+    }
+}
+
+FrameChange Presenter::ShowBlack(PageFrame& slot) {
+    if (slot.black && slot.pixels == nullptr) return {};
+    std::fill(slot.frame.begin(), slot.frame.end(), 0u);
+    slot.shadow.clear();
+    slot.pixels = nullptr;
+    slot.black = true;
     return {0, 0, width_, height_};
 }
 
@@ -81,29 +121,25 @@ bool Presenter::TakePalette(const PALETTEENTRY* palette) {
     return true;
 }
 
-FrameChange Presenter::ConvertAll(const VisiblePage& page) {
-    shadow_.resize(std::size_t(width_) * height_);
+FrameChange Presenter::ConvertAll(PageFrame& slot, const VisiblePage& page) {
+    slot.shadow.resize(std::size_t(width_) * height_);
     for (int y = 0; y < height_; ++y) {
         const std::uint8_t* row = page.pixels + std::size_t(y) * page.pitch;
-        ConvertSpan(row, &frame_[std::size_t(y) * width_], width_, lookup_);
-        std::memcpy(&shadow_[std::size_t(y) * width_], row, std::size_t(width_));
+        ConvertSpan(row, &slot.frame[std::size_t(y) * width_], width_, lookup_);
+        std::memcpy(&slot.shadow[std::size_t(y) * width_], row, std::size_t(width_));
     }
-    black_ = false;
+    slot.black = false;
     return {0, 0, width_, height_};
 }
 
-FrameChange Presenter::ConvertChanges(const VisiblePage& page) {
+FrameChange Presenter::ConvertChanges(PageFrame& slot, const VisiblePage& page, int top, int bottom) {
     FrameChange change{width_, height_, 0, 0};
-    // Rows outside the range the display names cannot differ from the
-    // shadow, so only those inside it are compared.
-    const int top = page.rowsKnown ? std::max(page.changedTop, 0) : 0;
-    const int bottom = page.rowsKnown ? std::min(page.changedBottom, height_) : height_;
     for (int y = top; y < bottom; ++y) {
         const std::uint8_t* row = page.pixels + std::size_t(y) * page.pitch;
-        std::uint8_t* shadow = &shadow_[std::size_t(y) * width_];
+        std::uint8_t* shadow = &slot.shadow[std::size_t(y) * width_];
         if (std::memcmp(row, shadow, std::size_t(width_)) == 0) continue;
         const auto [first, end] = DifferingSpan(row, shadow, width_);
-        ConvertSpan(row + first, &frame_[std::size_t(y) * width_ + first], end - first, lookup_);
+        ConvertSpan(row + first, &slot.frame[std::size_t(y) * width_ + first], end - first, lookup_);
         std::memcpy(shadow + first, row + first, std::size_t(end - first));
         change.left = std::min(change.left, first);
         change.right = std::max(change.right, end);
@@ -113,15 +149,35 @@ FrameChange Presenter::ConvertChanges(const VisiblePage& page) {
     return change.Empty() ? FrameChange{} : change;
 }
 
-FrameChange Presenter::Present(const VisiblePage& page) {
-    if (!page.pixels || !page.palette || page.width <= 0 || page.height <= 0 || page.pitch < page.width)
-        return ShowBlack();
+FrameChange Presenter::Present() {
+    const VisiblePage& page = page_;
+    if (!page.pixels || !page.palette || page.width <= 0 || page.height <= 0 || page.pitch < page.width) {
+        // Black stays on a frame already black, or else goes on the frame
+        // shown least lately; the other keeps its page.
+        if (slots_[slot_].pixels || !slots_[slot_].black) slot_ = slots_[0].used <= slots_[1].used ? 0 : 1;
+        slots_[slot_].used = ++clock_;
+        return ShowBlack(slots_[slot_]);
+    }
     if (page.width != width_ || page.height != height_) Resize(page.width, page.height);
-    // A palette change recolours every pixel; a page not seen before (after
-    // black or a new size) has no shadow to compare with.
-    const bool paletteChanged = TakePalette(page.palette);
-    if (shadow_.empty() || paletteChanged) return ConvertAll(page);
-    return ConvertChanges(page);
+    // A palette change recolours every pixel of both frames.
+    if (TakePalette(page.palette))
+        for (PageFrame& s : slots_) s.shadow.clear();
+    slot_ = slots_[0].pixels == page.pixels ? 0 : 1;
+    PageFrame& slot = slots_[slot_];
+    if (slot.pixels != page.pixels) {  // shown and then replaced before any present
+        slot.pixels = page.pixels;
+        slot.shadow.clear();
+    }
+    slot.used = ++clock_;
+    // Rows the display did not name cannot differ from what this page
+    // showed when it was last presented.
+    const bool known = slot.rowsKnown;
+    const int top = known ? std::max(slot.pendingTop, 0) : 0;
+    const int bottom = known ? std::min(slot.pendingBottom, height_) : height_;
+    slot.rowsKnown = true;
+    slot.pendingTop = slot.pendingBottom = 0;
+    if (slot.shadow.empty()) return ConvertAll(slot, page);
+    return ConvertChanges(slot, page, top, bottom);
 }
 
 }  // namespace backend

@@ -1,5 +1,5 @@
-// Turns the 8-bit page into the 32-bit frame a screen shows, converting only
-// what changed since the last present.
+// Turns the 8-bit pages into the 32-bit frames a screen shows, converting
+// only what changed since each page was last shown.
 #pragma once
 
 #include <array>
@@ -10,7 +10,7 @@
 
 namespace backend {
 
-// The part of the frame that a present changed: columns left..right-1 of
+// The part of a frame that a present changed: columns left..right-1 of
 // rows top..bottom-1. Empty when nothing changed.
 struct FrameChange {
     int left = 0;
@@ -21,17 +21,36 @@ struct FrameChange {
     friend bool operator==(const FrameChange&, const FrameChange&) = default;
 };
 
-// Keeps the frame (0x00RRGGBB pixels, as a 32-bit RGB888 texture takes
-// them) and a shadow of the page it was made from. Knows nothing of any
-// screen: the backend uploads the changed part.
+// Keeps one frame (0x00RRGGBB pixels, as a 32-bit RGB888 texture takes
+// them) for each of the two pages of a flip chain, with a shadow of the
+// page it was made from, as a screen keeps one texture for each: a flip
+// then only chooses the other frame, and a present converts what changed
+// on that page since it was last shown. Knows nothing of any screen.
 class Presenter {
 public:
-    // Brings the frame up to date with `page` and says what changed. A page
-    // without pixels shows black at the size last shown (800 x 600 before
-    // any page); a new size or a palette change converts everything.
-    FrameChange Present(const VisiblePage& page);
+    Presenter() { Resize(800, 600); }
 
-    const std::uint32_t* Frame() const { return frame_.data(); }
+    // Notes a page given to the backend; nothing is converted yet. The
+    // rows it names are remembered for that page until it is presented.
+    void Show(const VisiblePage& page);
+
+    // Brings the frame of the page last shown up to date and says what
+    // changed in that frame. A page without pixels shows black at the size
+    // last shown (800 x 600 before any page); a new size or a palette
+    // change converts everything.
+    FrameChange Present();
+    FrameChange Present(const VisiblePage& page) {
+        Show(page);
+        return Present();
+    }
+
+    // Forgets what the frames hold, so each is converted whole when next
+    // presented (a screen that lost its textures).
+    void ForgetFrames();
+
+    // Which frame (0 or 1) the last present brought up to date.
+    int Slot() const { return slot_; }
+    const std::uint32_t* Frame() const { return slots_[slot_].frame.data(); }
     int Width() const { return width_; }
     int Height() const { return height_; }
     // In pixels.
@@ -43,18 +62,29 @@ public:
     }
 
 private:
+    struct PageFrame {
+        const std::uint8_t* pixels = nullptr;  // the page this frame shows
+        std::vector<std::uint32_t> frame;
+        std::vector<std::uint8_t> shadow;      // the page as last converted; empty when not valid
+        bool black = true;                     // the frame is all black
+        bool rowsKnown = true;                 // pending rows below are all that changed
+        int pendingTop = 0;
+        int pendingBottom = 0;
+        std::uint64_t used = 0;
+    };
     void Resize(int width, int height);
-    FrameChange ShowBlack();
+    FrameChange ShowBlack(PageFrame& slot);
     bool TakePalette(const PALETTEENTRY* palette);
-    FrameChange ConvertAll(const VisiblePage& page);
-    FrameChange ConvertChanges(const VisiblePage& page);
+    FrameChange ConvertAll(PageFrame& slot, const VisiblePage& page);
+    FrameChange ConvertChanges(PageFrame& slot, const VisiblePage& page, int top, int bottom);
 
     int width_ = 800;
     int height_ = 600;
-    std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(std::size_t(800) * 600, 0);
-    std::vector<std::uint8_t> shadow_;  // the page as last converted; empty when it is not valid
+    PageFrame slots_[2];
+    int slot_ = 0;
+    std::uint64_t clock_ = 0;
+    VisiblePage page_;  // the page last shown
     std::array<std::uint32_t, 256> lookup_{};
-    bool black_ = true;  // the frame is all black and the shadow is not valid
 };
 
 }  // namespace backend

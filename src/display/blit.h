@@ -24,7 +24,8 @@ struct ConstView {
 void Copy(View dest, ConstView source, int width, int height);
 
 // Copies width x height pixels, leaving the destination as it is wherever
-// the source holds the key index.
+// the source holds the key index. Where source and destination overlap the
+// result is that of CopyKeyedPortable.
 void CopyKeyed(View dest, ConstView source, int width, int height, std::uint8_t key);
 
 // Fills width x height pixels with one index.

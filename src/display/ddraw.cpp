@@ -60,10 +60,9 @@ struct RowRange {
 };
 
 // The two pixel buffers of a flip chain; `front` is the one on show.
-// changed[b] holds every row where buffer b may differ from the page the
-// backend was last given, so a backend can compare only those rows: writes
-// add to it, and showing a buffer hands its rows over to the other buffer,
-// which may differ from the new page wherever either differed from the old.
+// changed[b] holds the rows written to buffer b since the backend was last
+// given it, so a backend that keeps what each buffer showed compares only
+// those rows.
 struct IDirectDrawSurface::Chain {
     std::vector<std::uint8_t> pages[2];
     int front = 0;
@@ -92,8 +91,11 @@ IDirectDrawSurface::~IDirectDrawSurface() {
 }
 
 std::uint8_t* IDirectDrawSurface::Data() {
-    if (chain_) return chain_->pages[chain_->front ^ (isBack_ ? 1 : 0)].data();
-    return own_.data();
+    // Pixels are made at their first use: a surface that nothing draws on or
+    // reads (the screen's spare page) costs neither memory nor clearing.
+    std::vector<std::uint8_t>& pixels = chain_ ? chain_->pages[chain_->front ^ (isBack_ ? 1 : 0)] : own_;
+    if (pixels.empty()) pixels.assign(std::size_t(width_) * std::size_t(height_), 0);
+    return pixels.data();
 }
 
 const std::uint8_t* IDirectDrawSurface::Data() const {
@@ -280,8 +282,6 @@ HRESULT IDirectDraw::CreateSurface(const DDSURFACEDESC* desc, IDirectDrawSurface
             if (!flipChain) return DDERR_UNSUPPORTED;
             const int w = int(modeWidth_), h = int(modeHeight_);
             auto chain = std::make_shared<IDirectDrawSurface::Chain>();
-            chain->pages[0].assign(std::size_t(w) * h, 0);
-            chain->pages[1].assign(std::size_t(w) * h, 0);
             chain->changed[0] = chain->changed[1] = {0, h};
             auto* primary = new IDirectDrawSurface(this, w, h);
             auto* back = new IDirectDrawSurface(this, w, h);
@@ -299,14 +299,7 @@ HRESULT IDirectDraw::CreateSurface(const DDSURFACEDESC* desc, IDirectDrawSurface
         if (desc->dwWidth > DWORD(kMaxSide) || desc->dwHeight > DWORD(kMaxSide) ||
             std::int64_t(desc->dwWidth) * desc->dwHeight > kMaxSurfacePixels)
             return DDERR_OUTOFMEMORY;
-        auto* s = new IDirectDrawSurface(this, int(desc->dwWidth), int(desc->dwHeight));
-        try {
-            s->own_.assign(std::size_t(desc->dwWidth) * desc->dwHeight, 0);
-        } catch (...) {
-            s->Release();
-            throw;
-        }
-        *surface = s;
+        *surface = new IDirectDrawSurface(this, int(desc->dwWidth), int(desc->dwHeight));
         return DD_OK;
     } catch (const std::bad_alloc&) {
         return DDERR_OUTOFMEMORY;
@@ -325,7 +318,6 @@ void IDirectDraw::ShowVisible() {
     IDirectDrawSurface::Chain& chain = *primary_->chain_;
     RowRange& shown = chain.changed[chain.front];
     const RowRange changed = shown;
-    chain.changed[chain.front ^ 1].Add(shown);
     shown = {};
     backend::VisiblePage page{primary_->Data(), primary_->width_, primary_->height_, primary_->width_,
                               displayPalette_.data()};

@@ -161,7 +161,7 @@ private:
     IDirectDraw* owner_;
     int width_;
     int height_;
-    std::vector<std::uint8_t> own_;        // off-screen surfaces
+    std::vector<std::uint8_t> own_;        // off-screen surfaces; made at first use
     std::shared_ptr<Chain> chain_;         // primary and back page
     bool isBack_ = false;
     IDirectDrawSurface* attached_ = nullptr;  // the back page, owned by the primary

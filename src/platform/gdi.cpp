@@ -25,10 +25,16 @@ std::uint8_t NearestPaletteIndex(const std::array<PALETTEENTRY, 256>& palette, C
 
 namespace {
 // Maps colours to palette indexes, remembering each colour it has mapped:
-// a picture has few colours, and the nearest search is 256 steps.
+// a picture has few colours, and the nearest search is 256 steps. The
+// palette's own colours are known up front, each at its lowest index, since
+// a picture drawn in the display palette consists of nothing else.
 class ColorMapper {
 public:
-    explicit ColorMapper(const std::array<PALETTEENTRY, 256>& palette) : palette_(palette) {}
+    explicit ColorMapper(const std::array<PALETTEENTRY, 256>& palette) : palette_(palette) {
+        cache_.reserve(512);
+        for (int i = 0; i < 256; ++i)
+            cache_.try_emplace(RGB(palette[i].peRed, palette[i].peGreen, palette[i].peBlue), std::uint8_t(i));
+    }
     std::uint8_t operator()(COLORREF color) {
         auto [it, fresh] = cache_.try_emplace(color, 0);
         if (fresh) it->second = NearestPaletteIndex(palette_, color);
@@ -39,6 +45,26 @@ private:
     const std::array<PALETTEENTRY, 256>& palette_;
     std::unordered_map<COLORREF, std::uint8_t> cache_;
 };
+
+// One row through a 256-entry table, eight at a time: independent loads the
+// processor overlaps (the compiler's own vector gather is slower here).
+void MapRow(const std::uint8_t* from, std::uint8_t* to, std::int64_t count, const std::array<std::uint8_t, 256>& table) {
+    std::int64_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const std::uint8_t a = table[from[i]], b = table[from[i + 1]], c = table[from[i + 2]], d = table[from[i + 3]],
+                           e = table[from[i + 4]], f = table[from[i + 5]], g = table[from[i + 6]],
+                           h = table[from[i + 7]];
+        to[i] = a;
+        to[i + 1] = b;
+        to[i + 2] = c;
+        to[i + 3] = d;
+        to[i + 4] = e;
+        to[i + 5] = f;
+        to[i + 6] = g;
+        to[i + 7] = h;
+    }
+    for (; i < count; ++i) to[i] = table[from[i]];
+}
 
 COLORREF EntryColor(const PALETTEENTRY& e) { return RGB(e.peRed, e.peGreen, e.peBlue); }
 }  // namespace
@@ -64,8 +90,7 @@ bool BitBlt(HDC dest, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWO
             table[i] = map(i < int(colors.size()) ? EntryColor(colors[i]) : RGB(0, 0, 0));
         for (std::int64_t row = top; row < bottom; ++row) {
             const auto line = picture.IndexRow(int(row - y + y1));
-            std::uint8_t* out = dest->pixels + row * dest->pitch;
-            for (std::int64_t col = left; col < right; ++col) out[col] = table[line[std::size_t(col - x + x1)]];
+            MapRow(line.data() + (left - x + x1), dest->pixels + row * dest->pitch + left, right - left, table);
         }
         return true;
     }

@@ -1,7 +1,32 @@
 // The headless backend.
 #include "backend/headless/headless.h"
 
+#include <algorithm>
+
 namespace backend {
+
+void Headless::ShowPage(const VisiblePage& page) {
+    visible_ = page;
+    if (hasShown_ && shown_.pixels == page.pixels && shown_.rowsKnown && page.rowsKnown) {
+        if (page.changedTop < page.changedBottom) {
+            const bool had = shown_.changedTop < shown_.changedBottom;
+            shown_.changedTop = had ? std::min(shown_.changedTop, page.changedTop) : page.changedTop;
+            shown_.changedBottom = had ? std::max(shown_.changedBottom, page.changedBottom) : page.changedBottom;
+        }
+        shown_.palette = page.palette;
+        return;
+    }
+    // Rows not known stay unknown for these pixels; other pixels start again.
+    const bool sameUnknown = hasShown_ && shown_.pixels == page.pixels;
+    shown_ = page;
+    if (sameUnknown) shown_.rowsKnown = false;
+    hasShown_ = true;
+}
+
+VisiblePage Headless::TakeShown() {
+    hasShown_ = false;
+    return shown_;
+}
 
 bool Headless::PollEvent(Event& event) {
     if (events_.empty()) return false;

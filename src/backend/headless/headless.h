@@ -20,7 +20,7 @@ public:
     void Advance(std::uint32_t ms) { now_ += ms; }
     void SetNow(std::uint32_t now) { now_ = now; }
 
-    void ShowPage(const VisiblePage& page) override { visible_ = page; }
+    void ShowPage(const VisiblePage& page) override;
     bool PollEvent(Event& event) override;
     // Nothing can arrive while we wait, so waiting only moves the clock on
     // to the timeout.
@@ -32,6 +32,10 @@ public:
 
     // What was recorded.
     const VisiblePage& Visible() const { return visible_; }
+    // The page last shown, naming the rows that every showing of these same
+    // pixels named since the previous call: what a backend presenting now
+    // would have to look at for this page.
+    VisiblePage TakeShown();
     bool PointerVisible() const { return pointerVisible_; }
     std::optional<TPoint> LastWarp() const { return lastWarp_; }
     int WarpCount() const { return warpCount_; }
@@ -44,6 +48,8 @@ private:
     std::deque<Event> events_;
     std::uint32_t now_ = 0;
     VisiblePage visible_;
+    VisiblePage shown_;
+    bool hasShown_ = false;
     bool pointerVisible_ = true;
     std::optional<TPoint> lastWarp_;
     int warpCount_ = 0;

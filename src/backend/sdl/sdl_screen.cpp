@@ -9,7 +9,8 @@ std::string Cause(const char* what) { return std::string(what) + " (SDL: " + SDL
 }  // namespace
 
 SdlScreen::~SdlScreen() {
-    if (texture_) SDL_DestroyTexture(texture_);
+    for (SDL_Texture* texture : textures_)
+        if (texture) SDL_DestroyTexture(texture);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
 }
@@ -42,18 +43,22 @@ bool SdlScreen::Open(std::string& error) {
 }
 
 bool SdlScreen::MakeTexture(std::string& error) {
-    if (texture_) SDL_DestroyTexture(texture_);
     textureWidth_ = presenter_.Width();
     textureHeight_ = presenter_.Height();
-    // RGB888 is the 32-bit layout the software renderer copies without
-    // converting; it ignores the unused top byte the presenter leaves 0.
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, textureWidth_,
-                                 textureHeight_);
-    if (!texture_) {
-        error = Cause("cannot make the page's texture");
-        return false;
+    for (SDL_Texture*& texture : textures_) {
+        if (texture) SDL_DestroyTexture(texture);
+        // RGB888 is the 32-bit layout the software renderer copies without
+        // converting; it ignores the unused top byte the presenter leaves 0.
+        texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, textureWidth_,
+                                    textureHeight_);
+        if (!texture) {
+            error = Cause("cannot make the page's texture");
+            return false;
+        }
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     }
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    // New textures hold nothing: every frame goes up whole when next shown.
+    presenter_.ForgetFrames();
     uploadAll_ = true;
     redraw_ = true;
     return true;
@@ -82,6 +87,7 @@ void SdlScreen::HandleEvent(const SDL_Event& event) {
         // texture itself, after a device reset).
         std::string ignored;
         if (event.type == SDL_RENDER_DEVICE_RESET) MakeTexture(ignored);
+        presenter_.ForgetFrames();
         uploadAll_ = true;
         redraw_ = true;
     }
@@ -89,7 +95,7 @@ void SdlScreen::HandleEvent(const SDL_Event& event) {
 
 void SdlScreen::Present() {
     if (pageChanged_ || uploadAll_) {
-        FrameChange change = pageChanged_ ? presenter_.Present(page_) : FrameChange{};
+        FrameChange change = presenter_.Present();
         pageChanged_ = false;
         if (presenter_.Width() != textureWidth_ || presenter_.Height() != textureHeight_) {
             std::string ignored;
@@ -100,18 +106,21 @@ void SdlScreen::Present() {
         if (!change.Empty()) {
             const SDL_Rect rect{change.left, change.top, change.right - change.left, change.bottom - change.top};
             const std::uint32_t* first = presenter_.Frame() + std::size_t(change.top) * presenter_.Pitch() + change.left;
-            SDL_UpdateTexture(texture_, &rect, first, presenter_.Pitch() * int(sizeof(std::uint32_t)));
-            uploadAll_ = false;
-            redraw_ = true;
+            SDL_UpdateTexture(textures_[presenter_.Slot()], &rect, first, presenter_.Pitch() * int(sizeof(std::uint32_t)));
         }
+        uploadAll_ = false;
+        // A flip shows the other frame even when nothing on it changed.
+        if (!change.Empty() || presenter_.Slot() != shownSlot_) redraw_ = true;
+        shownSlot_ = presenter_.Slot();
     }
-    if (!redraw_ || !texture_) return;
+    SDL_Texture* texture = textures_[presenter_.Slot()];
+    if (!redraw_ || !texture) return;
     redraw_ = false;
     const PixelRect& page = viewport_.page;
     const SDL_Rect target{page.x, page.y, page.width, page.height};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderCopy(renderer_, texture, nullptr, &target);
     SDL_RenderPresent(renderer_);
 }
 

@@ -25,9 +25,7 @@ public:
 
     // Remembers what to show; nothing is drawn until Present.
     void Show(const VisiblePage& page) {
-        // Several pages may come before the next present: it must see the
-        // changes of all of them.
-        page_ = pageChanged_ ? Accumulate(page_, page) : page;
+        presenter_.Show(page);
         pageChanged_ = true;
     }
     // Draws the page if it changed or the window needs drawing again; a
@@ -49,12 +47,12 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    SDL_Texture* textures_[2] = {};  // one for each of the presenter's frames
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     Presenter presenter_;
     Viewport viewport_;
-    VisiblePage page_;
+    int shownSlot_ = -1;  // the presenter's frame the window shows
     bool pageChanged_ = true;
     bool uploadAll_ = true;  // the texture does not hold the frame
     bool redraw_ = true;     // the window does not show the texture

@@ -1,0 +1,82 @@
+// What the benchmark files share: the content folder, a headless program
+// standing on the board, and 8-bit SDL surfaces made from our surfaces so
+// the SDL references work on exactly the pixels we work on.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/session.h"
+
+namespace bench {
+
+// The folder the program reads its files from. Set by main from
+// --content=DIR; without it (or when DIR holds no layout) a stand-in set of
+// pictures of the demo's sizes is written to a scratch folder.
+void SetContentDir(const std::string& dir);
+const std::filesystem::path& ContentDir();
+// "demo" or "stand-in", for the report.
+const char* ContentKind();
+
+// Makes `dir` the current folder for as long as the object lives.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& dir);
+    ~InFolder();
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path old_;
+};
+
+// The program on the headless backend, started in the content folder,
+// with the board opened by a start click and the pointer moved once, so
+// that the board pointer is drawn and FFreshPage is false.
+class BoardProgram {
+public:
+    BoardProgram();
+    ~BoardProgram();
+    THairForm& Form() { return session_->Form(); }
+    HeadlessSession& Session() { return *session_; }
+
+private:
+    InFolder in_;
+    std::unique_ptr<HeadlessSession> session_;
+};
+
+// Board pointer positions for a run of moves, taken in turn: a loop over
+// the board in steps of a few pixels that stays out of the corner picture,
+// so no move is confined. Worked out before timing starts.
+constexpr int kMovePathLength = 64;
+std::vector<TPoint> MovePath(const THairForm& form);
+
+// Surfaces that free themselves.
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+struct PaletteDeleter {
+    void operator()(SDL_Palette* p) const { SDL_FreePalette(p); }
+};
+using Palette = std::unique_ptr<SDL_Palette, PaletteDeleter>;
+
+// An SDL palette holding the display palette in force.
+Palette DisplayPalette(const THairForm& form);
+// An INDEX8 surface with a copy of our surface's pixels, seen through
+// `palette` (shared by all surfaces of one composite, so SDL copies indexes
+// as they are instead of mapping them).
+Surface Copy8(const IDirectDrawSurface& from, SDL_Palette* palette);
+Surface Blank8(int width, int height, SDL_Palette* palette);
+// SDL's fastest keyed path: colour key plus run-length acceleration,
+// encoded before timing starts.
+void KeyWithRle(SDL_Surface* surface, int keyIndex);
+// Stops the run with a message when an SDL call failed.
+void Check(bool ok, const char* what);
+
+}  // namespace bench

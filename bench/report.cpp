@@ -1,0 +1,303 @@
+// The table of medians and targets, read from Google Benchmark's JSON by a
+// small JSON reader of our own (the scripts need no other tool), and the
+// peak-memory runner.
+#include "report.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string_view>
+
+namespace bench {
+
+namespace {
+
+// ---- a JSON reader, enough for any well-formed file ----
+
+struct Json {
+    enum class Kind { Null, Bool, Number, String, Array, Object } kind = Kind::Null;
+    bool boolean = false;
+    double number = 0;
+    std::string text;
+    std::vector<Json> items;
+    std::vector<std::pair<std::string, Json>> members;
+
+    const Json* Get(std::string_view key) const {
+        for (const auto& [k, v] : members)
+            if (k == key) return &v;
+        return nullptr;
+    }
+    std::string Text(std::string_view key) const {
+        const Json* v = Get(key);
+        return v && v->kind == Kind::String ? v->text : std::string();
+    }
+};
+
+class JsonReader {
+public:
+    explicit JsonReader(std::string_view text) : s_(text) {}
+
+    Json Document() {
+        Json value = Value(0);
+        Space();
+        if (i_ != s_.size()) Fail("text after the document");
+        return value;
+    }
+
+private:
+    [[noreturn]] void Fail(const char* what) const {
+        throw std::runtime_error(std::string(what) + " at byte " + std::to_string(i_));
+    }
+    void Space() {
+        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\n' || s_[i_] == '\r' || s_[i_] == '\t')) ++i_;
+    }
+    bool Eat(char c) {
+        Space();
+        if (i_ < s_.size() && s_[i_] == c) {
+            ++i_;
+            return true;
+        }
+        return false;
+    }
+    void Expect(char c) {
+        if (!Eat(c)) Fail("unexpected character");
+    }
+    bool Word(std::string_view w) {
+        if (s_.substr(i_, w.size()) != w) return false;
+        i_ += w.size();
+        return true;
+    }
+
+    Json Value(int depth) {
+        if (depth > 64) Fail("nesting too deep");
+        Space();
+        if (i_ >= s_.size()) Fail("unexpected end");
+        Json v;
+        const char c = s_[i_];
+        if (c == '{') {
+            ++i_;
+            v.kind = Json::Kind::Object;
+            if (Eat('}')) return v;
+            do {
+                Space();
+                std::string key = String();
+                Expect(':');
+                v.members.emplace_back(std::move(key), Value(depth + 1));
+            } while (Eat(','));
+            Expect('}');
+        } else if (c == '[') {
+            ++i_;
+            v.kind = Json::Kind::Array;
+            if (Eat(']')) return v;
+            do v.items.push_back(Value(depth + 1));
+            while (Eat(','));
+            Expect(']');
+        } else if (c == '"') {
+            v.kind = Json::Kind::String;
+            v.text = String();
+        } else if (Word("true")) {
+            v.kind = Json::Kind::Bool;
+            v.boolean = true;
+        } else if (Word("false")) {
+            v.kind = Json::Kind::Bool;
+        } else if (Word("null")) {
+        } else {
+            v.kind = Json::Kind::Number;
+            const std::string rest(s_.substr(i_, 64));
+            char* end = nullptr;
+            v.number = std::strtod(rest.c_str(), &end);
+            if (end == rest.c_str()) Fail("not a value");
+            i_ += std::size_t(end - rest.c_str());
+        }
+        return v;
+    }
+
+    std::string String() {
+        if (i_ >= s_.size() || s_[i_] != '"') Fail("expected a string");
+        ++i_;
+        std::string out;
+        while (true) {
+            if (i_ >= s_.size()) Fail("unterminated string");
+            const char c = s_[i_++];
+            if (c == '"') return out;
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (i_ >= s_.size()) Fail("unterminated string");
+            const char e = s_[i_++];
+            switch (e) {
+            case 'n': out += '\n'; break;
+            case 't': out += '\t'; break;
+            case 'r': out += '\r'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'u':
+                // Names and units here are plain ASCII; anything else only
+                // needs to be skipped.
+                if (i_ + 4 > s_.size()) Fail("short \\u escape");
+                i_ += 4;
+                out += '?';
+                break;
+            default: out += e;
+            }
+        }
+    }
+
+    std::string_view s_;
+    std::size_t i_ = 0;
+};
+
+double Microseconds(double value, const std::string& unit) {
+    if (unit == "ns") return value / 1000;
+    if (unit == "ms") return value * 1000;
+    if (unit == "s") return value * 1e6;
+    return value;
+}
+
+// Median CPU time in microseconds of each benchmark. Runs without
+// repetitions have no aggregates; their one measurement stands in.
+std::map<std::string, double> Medians(const Json& document) {
+    std::map<std::string, double> medians, single;
+    const Json* list = document.Get("benchmarks");
+    if (!list || list->kind != Json::Kind::Array) throw std::runtime_error("no benchmarks in the file");
+    for (const Json& b : list->items) {
+        const Json* time = b.Get("cpu_time");
+        if (!time || time->kind != Json::Kind::Number) continue;
+        const double us = Microseconds(time->number, b.Text("time_unit"));
+        std::string name = b.Text("run_name");
+        if (name.empty()) name = b.Text("name");
+        if (b.Text("run_type") == "aggregate") {
+            if (b.Text("aggregate_name") == "median") medians[name] = us;
+        } else {
+            single.emplace(name, us);
+        }
+    }
+    for (const auto& [name, us] : single) medians.emplace(name, us);
+    return medians;
+}
+
+struct Target {
+    const char* name;
+    const char* reference;  // null: a reference itself, no ratio
+    double limit;
+};
+
+constexpr Target kTargets[] = {
+    {"BM_MemcpyPage", nullptr, 0},
+    {"BM_DrawBoard", "BM_MemcpyPage", 5.0},
+    {"BM_DrawBoard", "BM_DrawBoard_SDL", 0.45},
+    {"BM_DrawBoard_SDL", nullptr, 0},
+    {"BM_BoardMove", "BM_BoardMove_SDL", 0.33},
+    {"BM_BoardMove_SDL", nullptr, 0},
+    {"BM_PresentFull", "BM_Present_SDL", 1.0},
+    {"BM_PresentMove", "BM_Present_SDL", 0.05},
+    {"BM_Present_SDL", nullptr, 0},
+    {"BM_Activate", "BM_Activate_SDL", 1.0},
+    {"BM_Activate_SDL", nullptr, 0},
+};
+
+std::string Time(double us) {
+    char text[32];
+    if (us >= 1000)
+        std::snprintf(text, sizeof text, "%.2f ms", us / 1000);
+    else
+        std::snprintf(text, sizeof text, "%.2f us", us);
+    return text;
+}
+
+}  // namespace
+
+bool PrintTable(const std::string& jsonPath, long peakRssKib) {
+    std::ifstream in(jsonPath, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "zentil-bench: cannot read %s\n", jsonPath.c_str());
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::map<std::string, double> medians;
+    std::string content;
+    try {
+        const Json document = JsonReader(text.str()).Document();
+        medians = Medians(document);
+        if (const Json* context = document.Get("context")) content = context->Text("content");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zentil-bench: %s: %s\n", jsonPath.c_str(), e.what());
+        return false;
+    }
+
+    std::printf("Medians of CPU time%s%s\n\n", content.empty() ? "" : ", ", content.c_str());
+    std::printf("%-18s %11s  %-27s %-9s %s\n", "benchmark", "median", "ratio", "target", "met");
+    int met = 0, total = 0;
+    for (const Target& t : kTargets) {
+        const auto it = medians.find(t.name);
+        if (it == medians.end()) {
+            std::printf("%-18s %11s\n", t.name, "not run");
+            if (t.reference) ++total;
+            continue;
+        }
+        if (!t.reference) {
+            std::printf("%-18s %11s  %-27s %-9s %s\n", t.name, Time(it->second).c_str(), "(reference)", "", "");
+            continue;
+        }
+        ++total;
+        const auto ref = medians.find(t.reference);
+        char ratio[64], limit[16];
+        std::snprintf(limit, sizeof limit, "<= %.2f", t.limit);
+        if (ref == medians.end() || ref->second <= 0) {
+            std::printf("%-18s %11s  %-27s %-9s %s\n", t.name, Time(it->second).c_str(), "(no reference)", limit, "?");
+            continue;
+        }
+        const double r = it->second / ref->second;
+        std::snprintf(ratio, sizeof ratio, "%.3f x %s", r, t.reference);
+        const bool ok = r <= t.limit;
+        met += ok;
+        std::printf("%-18s %11s  %-27s %-9s %s\n", t.name, Time(it->second).c_str(), ratio, limit, ok ? "yes" : "NO");
+    }
+    if (peakRssKib >= 0) {
+        ++total;
+        const double mib = double(peakRssKib) / 1024;
+        char value[32];
+        std::snprintf(value, sizeof value, "%.1f MiB", mib);
+        const bool ok = mib < 16;
+        met += ok;
+        std::printf("%-18s %11s  %-27s %-9s %s\n", "peak RSS replay", value, "(10 000 events)", "< 16 MiB",
+                    ok ? "yes" : "NO");
+    }
+    std::printf("\n%d of %d targets met\n", met, total);
+    return true;
+}
+
+long PeakRssKib(const std::vector<std::string>& command) {
+    if (command.empty()) return -1;
+    std::vector<char*> argv;
+    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, STDOUT_FILENO);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    // Linux keeps the largest of the resident sets before and after exec,
+    // so the figure is at least this process's own at the fork.
+    return usage.ru_maxrss;
+}
+
+}  // namespace bench
