@@ -3,6 +3,8 @@
 // short spans instead of the whole page.
 #include "backend/presenter.h"
 
+#include "platform/table_lookup.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -12,23 +14,7 @@ namespace backend {
 namespace {
 
 void ConvertSpan(const std::uint8_t* from, std::uint32_t* to, int count, const std::array<std::uint32_t, 256>& lookup) {
-    int i = 0;
-    // Eight at a time: the loads of the lookup table are independent, so the
-    // processor overlaps them (a plain loop is about a third slower).
-    for (; i + 8 <= count; i += 8) {
-        const std::uint32_t a = lookup[from[i]], b = lookup[from[i + 1]], c = lookup[from[i + 2]],
-                            d = lookup[from[i + 3]], e = lookup[from[i + 4]], f = lookup[from[i + 5]],
-                            g = lookup[from[i + 6]], h = lookup[from[i + 7]];
-        to[i] = a;
-        to[i + 1] = b;
-        to[i + 2] = c;
-        to[i + 3] = d;
-        to[i + 4] = e;
-        to[i + 5] = f;
-        to[i + 6] = g;
-        to[i + 7] = h;
-    }
-    for (; i < count; ++i) to[i] = lookup[from[i]];
+    LookupRow(from, to, count, lookup);
 }
 
 // The first and one past the last byte where two rows differ, looked for a

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/bitmap.h"
+#include "platform/table_lookup.h"
 
 std::uint8_t NearestPaletteIndex(const std::array<PALETTEENTRY, 256>& palette, COLORREF color) {
     const int r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
@@ -46,25 +47,6 @@ private:
     std::unordered_map<COLORREF, std::uint8_t> cache_;
 };
 
-// One row through a 256-entry table, eight at a time: independent loads the
-// processor overlaps (the compiler's own vector gather is slower here).
-void MapRow(const std::uint8_t* from, std::uint8_t* to, std::int64_t count, const std::array<std::uint8_t, 256>& table) {
-    std::int64_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const std::uint8_t a = table[from[i]], b = table[from[i + 1]], c = table[from[i + 2]], d = table[from[i + 3]],
-                           e = table[from[i + 4]], f = table[from[i + 5]], g = table[from[i + 6]],
-                           h = table[from[i + 7]];
-        to[i] = a;
-        to[i + 1] = b;
-        to[i + 2] = c;
-        to[i + 3] = d;
-        to[i + 4] = e;
-        to[i + 5] = f;
-        to[i + 6] = g;
-        to[i + 7] = h;
-    }
-    for (; i < count; ++i) to[i] = table[from[i]];
-}
 
 COLORREF EntryColor(const PALETTEENTRY& e) { return RGB(e.peRed, e.peGreen, e.peBlue); }
 }  // namespace
@@ -90,7 +72,7 @@ bool BitBlt(HDC dest, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWO
             table[i] = map(i < int(colors.size()) ? EntryColor(colors[i]) : RGB(0, 0, 0));
         for (std::int64_t row = top; row < bottom; ++row) {
             const auto line = picture.IndexRow(int(row - y + y1));
-            MapRow(line.data() + (left - x + x1), dest->pixels + row * dest->pitch + left, right - left, table);
+            LookupRow(line.data() + (left - x + x1), dest->pixels + row * dest->pitch + left, right - left, table);
         }
         return true;
     }
