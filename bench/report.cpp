@@ -29,11 +29,14 @@ struct Json {
     double number = 0;
     std::string text;
     std::vector<Json> items;
-    std::vector<std::pair<std::string, Json>> members;
+    // An object's members, key i naming value i (a vector of pairs would
+    // need Json complete here).
+    std::vector<std::string> keys;
+    std::vector<Json> values;
 
     const Json* Get(std::string_view key) const {
-        for (const auto& [k, v] : members)
-            if (k == key) return &v;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == key) return &values[i];
         return nullptr;
     }
     std::string Text(std::string_view key) const {
@@ -91,7 +94,9 @@ private:
                 Space();
                 std::string key = String();
                 Expect(':');
-                v.members.emplace_back(std::move(key), Value(depth + 1));
+                Json member = Value(depth + 1);
+                v.keys.push_back(std::move(key));
+                v.values.push_back(std::move(member));
             } while (Eat(','));
             Expect('}');
         } else if (c == '[') {
