@@ -2,6 +2,8 @@
 // what the bitmap held, so that a failed load leaves it untouched.
 #include "platform/bitmap.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,14 +27,21 @@ struct FileDescriptor {
 // The whole file in one read: the pictures are small and the decoder wants
 // all of them at once. A folder opens fine on this platform, so it is
 // refused by its type.
+// The most of a file that a picture of the largest size we take can need:
+// 16 Mi pixels of 32 bits, and room for headers, masks and a colour table.
+// Bytes beyond it are never part of a picture, so they are not read.
+constexpr std::size_t kMaxPictureFile = (std::size_t(64) << 20) + (std::size_t(1) << 20);
+
 std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
-    const FileDescriptor file{::open(fileName.c_str(), O_RDONLY | O_CLOEXEC)};
+    // Without waiting: a pipe under the file's name would block the open.
+    const FileDescriptor file{::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     struct stat info {};
-    if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || S_ISDIR(info.st_mode)) throw EFOpenError(fileName);
+    // Only plain files: a folder, a device or a pipe is no picture file.
+    if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) throw EFOpenError(fileName);
 
     std::vector<std::uint8_t> bytes;
     try {
-        bytes.resize(std::size_t(info.st_size));
+        bytes.resize(std::min(std::size_t(info.st_size), kMaxPictureFile));
     } catch (const std::bad_alloc&) {
         throw EOutOfResources();
     }

@@ -121,17 +121,20 @@ void TextFile::Open(const std::string& fileName) {
         return;
     }
     int fd;
-    do fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a pipe under the file's name would block the open.
+    do fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         error_ = OpenErrorCode(errno, fileName);
         return;
     }
     // Linux opens a folder for reading; the original platform refuses it at
-    // the open with "File access denied", and so do we.
+    // the open with "File access denied", and so do we. So is anything else
+    // that is no plain file: a device such as /dev/zero would feed the line
+    // skip for ever, and a pipe may never end.
     struct stat st {};
     const bool known = ::fstat(fd, &st) == 0;
-    if (known && S_ISDIR(st.st_mode)) {
+    if (known && !S_ISREG(st.st_mode)) {
         ::close(fd);
         error_ = 5;
         return;
