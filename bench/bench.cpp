@@ -79,12 +79,6 @@ const std::filesystem::path& ContentDir() {
 
 const char* ContentKind() { return contentKind; }
 
-InFolder::InFolder(const std::filesystem::path& dir) : old_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir);
-}
-
-InFolder::~InFolder() { std::filesystem::current_path(old_); }
-
 BoardProgram::BoardProgram() : in_(ContentDir()) {
     session_ = std::make_unique<HeadlessSession>();
     session_->Start();

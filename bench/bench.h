@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/in_folder.h"
 #include "common/session.h"
 
 namespace bench {
@@ -23,17 +24,7 @@ const std::filesystem::path& ContentDir();
 // "demo" or "stand-in", for the report.
 const char* ContentKind();
 
-// Makes `dir` the current folder for as long as the object lives.
-class InFolder {
-public:
-    explicit InFolder(const std::filesystem::path& dir);
-    ~InFolder();
-    InFolder(const InFolder&) = delete;
-    InFolder& operator=(const InFolder&) = delete;
-
-private:
-    std::filesystem::path old_;
-};
+using InFolder = ::InFolder;
 
 // The program on the headless backend, started in the content folder,
 // with the board opened by a start click and the pointer moved once, so

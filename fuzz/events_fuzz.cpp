@@ -6,7 +6,6 @@
 // pointer's queue; a board move leaves the pointer off the corner picture; a
 // toggle leaves both pages alike; Esc on the board ends the program; a
 // complete picture set raises no message.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,22 +54,12 @@ constexpr std::size_t SetCount = std::size(Sets);
 
 // Removed with everything in it when the fuzzer exits normally.
 std::unique_ptr<fixtures::TempDir> Root;
-// The folder the fuzzer was started in: libFuzzer reads and writes its
-// corpus and artifacts by names relative to it, between inputs.
-int StartFolder = -1;
 
 // The program reads its files from the current folder; each input runs in
-// its picture set's folder and gives the start folder back afterwards. An
-// input that crashes dies inside the picture folder, so artifacts need an
-// absolute -artifact_prefix (fuzz/run.sh passes one).
-struct InFolder {
-    explicit InFolder(const std::string& dir) {
-        if (::chdir(dir.c_str()) != 0) std::abort();
-    }
-    ~InFolder() {
-        if (::fchdir(StartFolder) != 0) std::abort();
-    }
-};
+// its picture set's folder (InFolder) and gives the start folder back
+// afterwards, where libFuzzer keeps its corpus. An input that crashes dies
+// inside the picture folder, so artifacts need an absolute -artifact_prefix
+// (fuzz/run.sh passes one).
 
 std::string SetFolder(std::size_t set) { return (Root->Path() / Sets[set].name).string(); }
 
@@ -215,7 +204,6 @@ void Check(HeadlessSession& s, Kind kind, bool wasBoard, const std::array<bool, 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    StartFolder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     Root = std::make_unique<fixtures::TempDir>();
     for (std::size_t set = 0; set < SetCount; ++set) WriteSet(Sets[set], SetFolder(set));
     return 0;

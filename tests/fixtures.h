@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/in_folder.h"
 #include "platform/wintypes.h"
 
 namespace fixtures {
@@ -36,17 +37,7 @@ private:
     std::filesystem::path path_;
 };
 
-// Makes the current directory `dir` for as long as the object lives.
-class InDir {
-public:
-    explicit InDir(const std::filesystem::path& dir) : old_(std::filesystem::current_path()) {
-        std::filesystem::current_path(dir);
-    }
-    ~InDir() { std::filesystem::current_path(old_); }
-
-private:
-    std::filesystem::path old_;
-};
+using InDir = ::InFolder;
 
 using Palette = std::array<PALETTEENTRY, 256>;
 

@@ -4,11 +4,12 @@
 // a right click, and Esc. Shots go to SHOTDIR/frame-NNN.png (by default in
 // the folder the replay runs in).
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/session.h"
-#include "fixtures_dir.h"
+#include "common/in_folder.h"
 #include "platform/bitmap.h"
 
 namespace {
@@ -52,8 +53,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (argc == 3) shotDir = std::string(argv[2]) + "/";
-    InFolder in(argv[1]);
-    if (!in.ok()) {
+    std::unique_ptr<InFolder> in;
+    try {
+        in = std::make_unique<InFolder>(argv[1]);
+    } catch (const std::exception&) {
         std::fprintf(stderr, "zentil-demo-script: cannot enter %s\n", argv[1]);
         return 1;
     }
