@@ -1,11 +1,12 @@
-// The pixel loops under the blits: every fast path against a plain
-// one-pixel-at-a-time definition, on random rectangles, widths, row
-// distances, starting addresses, keys and pictures, in separate buffers and
-// overlapping within one.
+// The pixel loops under the blits: every fast path of every instruction-set
+// level this processor has against a plain one-pixel-at-a-time definition,
+// on random rectangles, widths, row distances, starting addresses, keys and
+// pictures, in separate buffers and overlapping within one.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <algorithm>
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,8 +17,9 @@ namespace {
 
 using Buffer = std::vector<std::uint8_t>;
 
-// One random rectangle in a random buffer; widths reach past 64 so that
-// every row size class of the copies is met, with starts at any address.
+// One random rectangle in a random buffer; widths reach past a few 64-byte
+// pieces so that every row size class of every level is met, with starts at
+// any address.
 struct Case {
     int width, height;
     std::ptrdiff_t destPitch, sourcePitch;
@@ -32,7 +34,7 @@ public:
 
     Case NewCase() {
         Case c{};
-        c.width = Int(-2, 70);
+        c.width = Int(0, 3) == 0 ? Int(65, 200) : Int(-2, 70);
         c.height = Int(-1, 6);
         const int w = c.width > 0 ? c.width : 1;
         c.destPitch = w + Int(0, 3) * Int(0, 9);
@@ -116,7 +118,40 @@ void PlainFill(Buffer& to, std::size_t at, std::ptrdiff_t pitch, int width, int 
 
 constexpr int kRounds = 20000;
 
-TEST(Blit, KeyedCopyMatchesPortableBetweenSurfaces) {
+// Runs a test with the loops of one level, and puts back the level chosen
+// for this processor afterwards. Levels the processor lacks are skipped.
+class BlitAtLevel : public testing::TestWithParam<blit::Level> {
+protected:
+    void SetUp() override {
+        if (!blit::Supported(GetParam())) GTEST_SKIP() << blit::Name(GetParam()) << " is not available here";
+        ASSERT_TRUE(blit::UseLevel(GetParam()));
+    }
+    void TearDown() override { blit::UseLevel(chosen_); }
+
+private:
+    blit::Level chosen_ = blit::CurrentLevel();
+};
+
+INSTANTIATE_TEST_SUITE_P(Levels, BlitAtLevel, testing::ValuesIn(blit::kLevels),
+                         [](const testing::TestParamInfo<blit::Level>& info) {
+                             std::string name;
+                             for (const char* p = blit::Name(info.param); *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                             return name;
+                         });
+
+TEST(Blit, TheWidestLevelThisProcessorHasIsChosen) {
+    blit::Level widest = blit::Level::Portable;
+    for (blit::Level level : blit::kLevels)
+        if (blit::Supported(level)) widest = level;
+    EXPECT_EQ(blit::CurrentLevel(), widest) << blit::Name(blit::CurrentLevel());
+    EXPECT_TRUE(blit::Supported(blit::Level::Portable));
+#if defined(__x86_64__)
+    EXPECT_TRUE(blit::Supported(blit::Level::Sse2));
+#endif
+}
+
+TEST_P(BlitAtLevel, KeyedCopyMatchesPortableBetweenSurfaces) {
     Random random(1);
     for (int round = 0; round < kRounds; ++round) {
         const Case c = random.NewCase();
@@ -152,7 +187,7 @@ TEST(Blit, PortableKeyedCopyKeepsTheDestinationOnlyUnderTheKey) {
 
 // A keyed copy within one surface reads pixels it has written; the fast
 // path must then give what one pixel at a time gives.
-TEST(Blit, KeyedCopyMatchesPortableWithinOneSurface) {
+TEST_P(BlitAtLevel, KeyedCopyMatchesPortableWithinOneSurface) {
     Random random(3);
     for (int round = 0; round < kRounds; ++round) {
         Case c = random.NewCase();
@@ -169,7 +204,7 @@ TEST(Blit, KeyedCopyMatchesPortableWithinOneSurface) {
     }
 }
 
-TEST(Blit, CopyMatchesPlainCopyBetweenSurfaces) {
+TEST_P(BlitAtLevel, CopyMatchesPlainCopyBetweenSurfaces) {
     Random random(4);
     for (int round = 0; round < kRounds; ++round) {
         Case c = random.NewCase();
@@ -187,7 +222,7 @@ TEST(Blit, CopyMatchesPlainCopyBetweenSurfaces) {
 
 // Within one surface the rectangles may overlap in any direction, rows
 // with gaps or without: the result is as if the source were read first.
-TEST(Blit, CopyWithinOneSurfaceReadsTheSourceBeforeWriting) {
+TEST_P(BlitAtLevel, CopyWithinOneSurfaceReadsTheSourceBeforeWriting) {
     Random random(5);
     for (int round = 0; round < kRounds; ++round) {
         Case c = random.NewCase();

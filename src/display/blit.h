@@ -34,4 +34,16 @@ void Fill(View dest, int width, int height, std::uint8_t index);
 // The plain one-pixel-at-a-time keyed copy that every faster path must match.
 void CopyKeyedPortable(View dest, ConstView source, int width, int height, std::uint8_t key);
 
+// The instruction sets the loops are written for. The widest one this
+// build and this processor both have is used; every level gives the same
+// pixels, which the tests check level by level.
+enum class Level { Portable, Sse2, Avx2, Avx512 };
+inline constexpr Level kLevels[] = {Level::Portable, Level::Sse2, Level::Avx2, Level::Avx512};
+const char* Name(Level level);
+bool Supported(Level level);
+Level CurrentLevel();
+// Uses the loops of one level from now on; false, changing nothing, when
+// the level is not supported here. For tests and benchmarks.
+bool UseLevel(Level level);
+
 }  // namespace blit

@@ -1,0 +1,78 @@
+// Rows 32 bytes at a time with AVX2. This file alone is built for AVX2
+// processors, and its loops run only where the processor reports AVX2.
+//
+// The board is mostly texture tiles with rows of a hundred and more bytes,
+// and hair shapes and pointers with rows of a few dozen: inline 32-byte
+// moves beat a library call per row there, and halve the blocks of a keyed
+// row.
+#include "display/blit_rows.h"
+
+#if defined(__AVX2__)
+#include <immintrin.h>
+
+namespace blit {
+namespace {
+
+inline __m256i Get32(const std::uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+inline void Put32(std::uint8_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+// Rows of 33 to 64 bytes: two pieces that may overlap, both loaded before
+// either is stored.
+struct TwoBlocks {
+    void operator()(std::uint8_t* d, const std::uint8_t* s, std::size_t n) const {
+        const __m256i a = Get32(s), b = Get32(s + n - 32);
+        Put32(d, a);
+        Put32(d + n - 32, b);
+    }
+};
+
+// Longer rows of rectangles that do not overlap their source: 32-byte
+// pieces, the last one overlapping the one before it.
+struct Blocks {
+    void operator()(std::uint8_t* d, const std::uint8_t* s, std::size_t n) const {
+        const __m256i last = Get32(s + n - 32);
+        for (std::size_t x = 0; x + 32 <= n; x += 32) Put32(d + x, Get32(s + x));
+        Put32(d + n - 32, last);
+    }
+};
+
+void CopyRowsAvx2(View dest, ConstView source, int width, int height, bool bottomUp) {
+    if (width <= 32) return CopyShortRows(dest, source, width, height, bottomUp);
+    if (width <= 64) return MoveRows(dest, source, width, height, bottomUp, TwoBlocks{});
+    if (!Disjoint(dest, source, width, height)) return MoveRows(dest, source, width, height, bottomUp, Library{});
+    MoveRows(dest, source, width, height, false, Blocks{});
+}
+
+// Keyed rows of 32 pixels and more, as the SSE2 loops do them 16 at a time:
+// the last block, overlapping the one before, is computed from the
+// destination as it was before any store.
+struct KeyedBlocks {
+    __m256i key;
+    __m256i Block(const std::uint8_t* d, const std::uint8_t* s) const {
+        const __m256i src = Get32(s);
+        return _mm256_blendv_epi8(src, Get32(d), _mm256_cmpeq_epi8(src, key));
+    }
+    void operator()(std::uint8_t* d, const std::uint8_t* s, std::size_t n) const {
+        const __m256i last = Block(d + n - 32, s + n - 32);
+        for (std::size_t x = 0; x + 32 <= n; x += 32) Put32(d + x, Block(d + x, s + x));
+        Put32(d + n - 32, last);
+    }
+};
+
+void CopyKeyedAvx2(View dest, ConstView source, int width, int height, std::uint8_t key) {
+    if (width < 32) return Sse2Kernels()->copyKeyed(dest, source, width, height, key);
+    MoveRows(dest, source, width, height, false, KeyedBlocks{_mm256_set1_epi8(char(key))});
+}
+
+}  // namespace
+
+const Kernels* Avx2Kernels() {
+    static constexpr Kernels kernels{CopyRowsAvx2, CopyKeyedAvx2};
+    return &kernels;
+}
+
+}  // namespace blit
+
+#else
+const blit::Kernels* blit::Avx2Kernels() { return nullptr; }
+#endif
