@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "backend/headless/headless.h"
 #include "backend/presenter.h"
@@ -209,6 +213,122 @@ TEST_F(DirectDrawTest, GetPixelReadsColoursThroughThePaletteAndRefusesASecondDC)
     EXPECT_EQ(GetPixel(dc, -1, 0), CLR_INVALID);
     EXPECT_EQ(s->ReleaseDC(dc), DD_OK);
     EXPECT_NE(s->ReleaseDC(dc), DD_OK) << "a context is released once";
+}
+
+// A whole-surface copy between surfaces of one size may share pixels; no
+// later write, by any route, may then show in a surface it was not made to.
+// Random operations on four surfaces (three of one size) against plain
+// pixel arrays.
+TEST_F(DirectDrawTest, SurfacesThatShareAWholeCopyStayIndependent) {
+    constexpr int kW = 5, kH = 4;
+    struct Held {
+        IDirectDrawSurface* surface = nullptr;
+        std::vector<std::uint8_t> model;
+        HDC dc = nullptr;
+    };
+    std::vector<Held> held;
+    std::mt19937 random(7);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const auto make = [&](Held& h, int w, int height) {
+        const DDSURFACEDESC desc = OffscreenSurfaceDesc(DWORD(w), DWORD(height));
+        ASSERT_EQ(dd->CreateSurface(&desc, &h.surface, nullptr), DD_OK);
+        h.model.assign(std::size_t(w) * std::size_t(height), 0);  // new surfaces are black
+        h.dc = nullptr;
+    };
+    held.resize(4);
+    for (int i = 0; i < 3; ++i) make(held[i], kW, kH);
+    make(held[3], kW + 1, kH);
+    for (auto& h : held) h.surface->SetColorKey(DDCKEY_SRCBLT, std::array{DDCOLORKEY{3, 3}}.data());
+
+    for (int step = 0; step < 4000; ++step) {
+        Held& to = held[std::size_t(pick(4))];
+        Held& from = held[std::size_t(pick(4))];
+        const int tw = to.surface->Width(), fw = from.surface->Width();
+        std::string what;
+        switch (pick(7)) {
+        case 0:
+        case 1: {  // a plain or keyed copy: mostly whole, sometimes a part
+            const bool keyed = pick(3) == 0;
+            const bool whole = pick(3) != 0;
+            const TRect r = whole ? TRect{0, 0, fw, kH} : TRect{pick(2), pick(2), fw - pick(2), kH - pick(2)};
+            const int x = whole ? 0 : pick(2), y = whole ? 0 : pick(2);
+            what = std::string(keyed ? "keyed" : "plain") + (whole ? " whole" : " part") + " copy";
+            const HRESULT hr = to.surface->BltFast(DWORD(x), DWORD(y), from.surface, &r,
+                                                   keyed ? DDBLTFAST_SRCCOLORKEY : DDBLTFAST_NOCOLORKEY);
+            const int w = r.Right - r.Left, h = r.Bottom - r.Top;
+            if (x + w > tw || y + h > kH) {
+                ASSERT_NE(hr, DD_OK) << what;
+                break;
+            }
+            ASSERT_EQ(hr, DD_OK) << what;
+            // A plain copy reads its source first; a keyed one within one
+            // surface goes pixel by pixel and may read what it wrote.
+            const std::vector<std::uint8_t> copied = from.model;
+            const std::vector<std::uint8_t>& source = keyed && &to == &from ? to.model : copied;
+            for (int yy = 0; yy < h; ++yy)
+                for (int xx = 0; xx < w; ++xx) {
+                    const std::uint8_t p = source[std::size_t((r.Top + yy) * fw + r.Left + xx)];
+                    if (!keyed || p != 3) to.model[std::size_t((y + yy) * tw + x + xx)] = p;
+                }
+            break;
+        }
+        case 2: {  // a fill, whole or of one row
+            what = "fill";
+            const std::uint8_t index = std::uint8_t(pick(6));
+            DDBLTFX fx{};
+            fx.dwSize = DDBLTFX_SIZE;
+            fx.dwFillColor = index;
+            const int row = pick(kH);
+            const TRect r = pick(2) ? TRect{0, 0, tw, kH} : TRect{0, row, tw, row + 1};
+            ASSERT_EQ(to.surface->Blt(&r, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+            for (int yy = r.Top; yy < r.Bottom; ++yy)
+                for (int xx = 0; xx < tw; ++xx) to.model[std::size_t(yy * tw + xx)] = index;
+            break;
+        }
+        case 3: {  // one pixel written through the read-back span
+            what = "pixel write";
+            const std::size_t at = std::size_t(pick(int(to.model.size())));
+            const std::uint8_t index = std::uint8_t(pick(6));
+            to.surface->MutablePixels()[at] = index;
+            to.model[at] = index;
+            break;
+        }
+        case 4: {  // GDI takes the pixels, writes one, and holds them for a while
+            what = "write through a device context";
+            if (!to.dc) {
+                ASSERT_EQ(to.surface->GetDC(&to.dc), DD_OK);
+            }
+            const std::size_t at = std::size_t(pick(int(to.model.size())));
+            const std::uint8_t index = std::uint8_t(pick(6));
+            to.dc->pixels[at] = index;
+            to.model[at] = index;
+            break;
+        }
+        case 5:
+            what = "device context released";
+            if (to.dc) {
+                ASSERT_EQ(to.surface->ReleaseDC(to.dc), DD_OK);
+            }
+            to.dc = nullptr;
+            break;
+        default:  // a surface goes and a new one of its size comes
+            what = "surface made anew";
+            if (to.dc) to.surface->ReleaseDC(to.dc);
+            to.surface->Release();
+            make(to, tw, kH);
+            to.surface->SetColorKey(DDCKEY_SRCBLT, std::array{DDCOLORKEY{3, 3}}.data());
+            break;
+        }
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            const auto pixels = held[i].surface->Pixels();
+            ASSERT_TRUE(std::equal(pixels.begin(), pixels.end(), held[i].model.begin(), held[i].model.end()))
+                << "surface " << i << " after step " << step << " (" << what << ")";
+        }
+    }
+    for (auto& h : held) {
+        if (h.dc) h.surface->ReleaseDC(h.dc);
+        h.surface->Release();
+    }
 }
 
 TEST_F(DirectDrawTest, HostileSurfaceSizesAreRefusedWithoutAllocating) {

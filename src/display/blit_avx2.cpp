@@ -16,16 +16,6 @@ namespace {
 inline __m256i Get32(const std::uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 inline void Put32(std::uint8_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
-// Rows of 33 to 64 bytes: two pieces that may overlap, both loaded before
-// either is stored.
-struct TwoBlocks {
-    void operator()(std::uint8_t* d, const std::uint8_t* s, std::size_t n) const {
-        const __m256i a = Get32(s), b = Get32(s + n - 32);
-        Put32(d, a);
-        Put32(d + n - 32, b);
-    }
-};
-
 // Longer rows of rectangles that do not overlap their source: 32-byte
 // pieces, the last one overlapping the one before it.
 struct Blocks {
@@ -37,8 +27,7 @@ struct Blocks {
 };
 
 void CopyRowsAvx2(View dest, ConstView source, int width, int height, bool bottomUp) {
-    if (width <= 32) return CopyShortRows(dest, source, width, height, bottomUp);
-    if (width <= 64) return MoveRows(dest, source, width, height, bottomUp, TwoBlocks{});
+    if (width <= 64) return CopyRowsUpTo64Avx2(dest, source, width, height, bottomUp);
     if (!Disjoint(dest, source, width, height)) return MoveRows(dest, source, width, height, bottomUp, Library{});
     MoveRows(dest, source, width, height, false, Blocks{});
 }

@@ -16,16 +16,6 @@ namespace {
 // The first n bytes of a 64-byte piece, for n of 1 to 64.
 inline __mmask64 FirstBytes(std::size_t n) { return n >= 64 ? ~__mmask64(0) : (__mmask64(1) << n) - 1; }
 
-// Rows of up to 64 bytes: one masked load and one masked store. Masked-off
-// bytes are neither read nor written, so nothing outside the row is
-// touched, and the row is wholly loaded before it is stored.
-struct OneMaskedPiece {
-    __mmask64 row;
-    void operator()(std::uint8_t* d, const std::uint8_t* s, std::size_t) const {
-        _mm512_mask_storeu_epi8(d, row, _mm512_maskz_loadu_epi8(row, s));
-    }
-};
-
 // Longer rows of rectangles that do not overlap their source: whole
 // 64-byte pieces, then a masked one.
 struct MaskedPieces {
@@ -41,7 +31,7 @@ struct MaskedPieces {
 inline std::size_t WholePieces(int width) { return std::size_t(width - 1) / 64 * 64; }
 
 void CopyRowsAvx512(View dest, ConstView source, int width, int height, bool bottomUp) {
-    if (width <= 64) return MoveRows(dest, source, width, height, bottomUp, OneMaskedPiece{FirstBytes(width)});
+    if (width <= 64) return CopyRowsUpTo64Avx2(dest, source, width, height, bottomUp);
     if (!Disjoint(dest, source, width, height)) return MoveRows(dest, source, width, height, bottomUp, Library{});
     const std::size_t whole = WholePieces(width);
     MoveRows(dest, source, width, height, false, MaskedPieces{whole, FirstBytes(width - whole)});

@@ -11,6 +11,10 @@
 
 #include "display/blit.h"
 
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
+
 namespace blit {
 
 // The loops of one instruction-set level. Both get rectangles that are not
@@ -137,6 +141,35 @@ inline void CopyRowsPortable(View dest, ConstView source, int width, int height,
     if (width <= 64) return MoveRows(dest, source, width, height, bottomUp, UpTo64{});
     MoveRows(dest, source, width, height, bottomUp, Library{});
 }
+
+#if defined(__AVX2__)
+// Rows of 33 to 64 bytes for the files built for AVX2 and wider: a 32-byte
+// piece and a 16- or 32-byte one that may overlap it, both loaded before
+// either is stored. Plain unmasked moves: a 64-byte masked move of a
+// pointer row is slower, above all when it reads what was just written.
+struct Ymm32Xmm16 {  // 33 to 48 bytes
+    void operator()(std::uint8_t* d, const std::uint8_t* s, std::size_t n) const {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), b);
+    }
+};
+struct TwoYmm {  // 49 to 64 bytes
+    void operator()(std::uint8_t* d, const std::uint8_t* s, std::size_t n) const {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 32));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 32), b);
+    }
+};
+
+inline void CopyRowsUpTo64Avx2(View dest, ConstView source, int width, int height, bool bottomUp) {
+    if (width <= 32) return CopyShortRows(dest, source, width, height, bottomUp);
+    if (width <= 48) return MoveRows(dest, source, width, height, bottomUp, Ymm32Xmm16{});
+    MoveRows(dest, source, width, height, bottomUp, TwoYmm{});
+}
+#endif
 
 }  // namespace
 }  // namespace blit

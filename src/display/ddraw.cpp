@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "backend/backend.h"
 #include "display/blit.h"
@@ -85,21 +86,65 @@ IDirectDrawSurface::~IDirectDrawSurface() {
         }
         delete attached_;
     }
+    DropStore();
     if (palette_) palette_->Release();
     --live.surfaces;
     owner_->Release();
 }
 
-std::uint8_t* IDirectDrawSurface::Data() {
-    // Pixels are made at their first use: a surface that nothing draws on or
-    // reads (the screen's spare page) costs neither memory nor clearing.
-    std::vector<std::uint8_t>& pixels = chain_ ? chain_->pages[chain_->front ^ (isBack_ ? 1 : 0)] : own_;
-    if (pixels.empty()) pixels.assign(std::size_t(width_) * std::size_t(height_), 0);
-    return pixels.data();
+// The pixels of an off-screen surface. A whole-surface copy to a surface of
+// the same size shares the store instead of copying it, and the first write
+// to a shared store gives the writer a store of its own: a pointer's two
+// saved pieces pass one to the other on every move, which then costs no
+// copy.
+struct IDirectDrawSurface::PixelStore {
+    std::vector<std::uint8_t> bytes;
+    int users = 1;
+};
+
+// Pixels are made at their first use: a surface that nothing draws on or
+// reads (the screen's spare page) costs neither memory nor clearing.
+IDirectDrawSurface::PixelStore& IDirectDrawSurface::Store() const {
+    if (!store_) [[unlikely]]
+        store_ = owner_->TakeStore(std::size_t(width_) * std::size_t(height_), true);
+    return *store_;
+}
+
+void IDirectDrawSurface::DropStore() {
+    if (store_ && --store_->users == 0) owner_->KeepStore(store_);
+    store_ = nullptr;
 }
 
 const std::uint8_t* IDirectDrawSurface::Data() const {
-    return const_cast<IDirectDrawSurface*>(this)->Data();
+    if (!chain_) return Store().bytes.data();
+    std::vector<std::uint8_t>& page = chain_->pages[chain_->front ^ (isBack_ ? 1 : 0)];
+    if (page.empty()) [[unlikely]]
+        page.assign(std::size_t(width_) * std::size_t(height_), 0);
+    return page.data();
+}
+
+std::uint8_t* IDirectDrawSurface::WritableData(bool whole) {
+    if (!chain_ && store_ && store_->users > 1) {
+        PixelStore* own = owner_->TakeStore(store_->bytes.size(), false);
+        if (!whole) own->bytes = store_->bytes;
+        --store_->users;
+        store_ = own;
+    }
+    return const_cast<std::uint8_t*>(Data());
+}
+
+bool IDirectDrawSurface::ShareWhole(IDirectDrawSurface* source, DWORD x, DWORD y, int w, int h, bool keyed) {
+    // Pages keep their own buffers, and a surface whose pixels GDI holds
+    // must neither lend them nor take others.
+    if (keyed || x != 0 || y != 0 || chain_ || source->chain_ || dc_ || source->dc_) return false;
+    if (w != width_ || h != height_ || w != source->width_ || h != source->height_) return false;
+    if (source == this) return true;  // a surface copied onto itself stays as it is
+    PixelStore& shared = source->Store();
+    if (store_ == &shared) return true;
+    DropStore();
+    store_ = &shared;
+    ++shared.users;
+    return true;
 }
 
 std::span<const std::uint8_t> IDirectDrawSurface::Pixels() const {
@@ -108,10 +153,10 @@ std::span<const std::uint8_t> IDirectDrawSurface::Pixels() const {
 
 std::span<std::uint8_t> IDirectDrawSurface::MutablePixels() {
     Wrote(0, height_);
-    return {Data(), std::size_t(width_) * std::size_t(height_)};
+    return {WritableData(false), std::size_t(width_) * std::size_t(height_)};
 }
 
-void IDirectDrawSurface::Wrote(int top, int bottom) {
+inline void IDirectDrawSurface::Wrote(int top, int bottom) {
     if (chain_) chain_->changed[chain_->front ^ (isBack_ ? 1 : 0)].Add({top, bottom});
 }
 
@@ -132,9 +177,12 @@ HRESULT IDirectDrawSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source
     const int h = r.Bottom - r.Top;
     if (!Inside(x, y, std::int64_t(x) + w, std::int64_t(y) + h, width_, height_)) return DDERR_INVALIDRECT;
 
-    blit::View dest{Data() + std::ptrdiff_t(y) * width_ + x, width_};
+    const bool keyed = (flags & DDBLTFAST_SRCCOLORKEY) && source->keyIndex_ >= 0;
+    if (ShareWhole(source, x, y, w, h, keyed)) return DD_OK;
+    const bool whole = !keyed && x == 0 && y == 0 && w == width_ && h == height_;
+    blit::View dest{WritableData(whole) + std::ptrdiff_t(y) * width_ + x, width_};
     blit::ConstView from{source->Data() + std::ptrdiff_t(r.Top) * source->width_ + r.Left, source->width_};
-    if ((flags & DDBLTFAST_SRCCOLORKEY) && source->keyIndex_ >= 0)
+    if (keyed)
         blit::CopyKeyed(dest, from, w, h, std::uint8_t(source->keyIndex_));
     else
         blit::Copy(dest, from, w, h);
@@ -151,8 +199,9 @@ HRESULT IDirectDrawSurface::Blt(const TRect* destRect, IDirectDrawSurface* /*sou
     if (!(flags & DDBLT_COLORFILL) || !fx || fx->dwSize != DDBLTFX_SIZE) return DDERR_INVALIDPARAMS;
     TRect r = destRect ? *destRect : TRect{0, 0, width_, height_};
     if (!Inside(r.Left, r.Top, r.Right, r.Bottom, width_, height_)) return DDERR_INVALIDRECT;
-    blit::Fill({Data() + std::ptrdiff_t(r.Top) * width_ + r.Left, width_}, r.Right - r.Left, r.Bottom - r.Top,
-               std::uint8_t(fx->dwFillColor));
+    const bool whole = r.Left == 0 && r.Top == 0 && r.Right == width_ && r.Bottom == height_;
+    blit::Fill({WritableData(whole) + std::ptrdiff_t(r.Top) * width_ + r.Left, width_}, r.Right - r.Left,
+               r.Bottom - r.Top, std::uint8_t(fx->dwFillColor));
     Wrote(r.Top, r.Bottom);
     TouchedVisible();
     return DD_OK;
@@ -209,7 +258,7 @@ HRESULT IDirectDrawSurface::GetDC(HDC* dc) {
     if (!dc) return DDERR_INVALIDPARAMS;
     if (dc_) return DDERR_DCALREADYCREATED;
     dc_ = std::make_unique<DeviceContext>();
-    dc_->pixels = Data();
+    dc_->pixels = WritableData(false);
     dc_->width = width_;
     dc_->height = height_;
     dc_->pitch = width_;
@@ -235,7 +284,30 @@ HRESULT DirectDrawCreate(void* /*guid*/, IDirectDraw** object, void* outer) {
     return DD_OK;
 }
 
-IDirectDraw::~IDirectDraw() { --live.objects; }
+IDirectDraw::~IDirectDraw() {
+    for (IDirectDrawSurface::PixelStore* store : spareStores_) delete store;
+    --live.objects;
+}
+
+IDirectDrawSurface::PixelStore* IDirectDraw::TakeStore(std::size_t bytes, bool cleared) {
+    for (IDirectDrawSurface::PixelStore*& spare : spareStores_) {
+        if (!spare || spare->bytes.size() != bytes) continue;
+        IDirectDrawSurface::PixelStore* store = std::exchange(spare, nullptr);
+        if (cleared) std::fill(store->bytes.begin(), store->bytes.end(), std::uint8_t(0));
+        store->users = 1;
+        return store;
+    }
+    return new IDirectDrawSurface::PixelStore{std::vector<std::uint8_t>(bytes, 0)};
+}
+
+void IDirectDraw::KeepStore(IDirectDrawSurface::PixelStore* store) {
+    for (IDirectDrawSurface::PixelStore*& spare : spareStores_)
+        if (!spare) {
+            spare = store;
+            return;
+        }
+    delete store;
+}
 
 HRESULT IDirectDraw::SetCooperativeLevel(HWND window, DWORD flags) {
     if ((flags & (DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE)) != (DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE)) return DDERR_UNSUPPORTED;

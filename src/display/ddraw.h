@@ -3,6 +3,7 @@
 // call changes nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -151,8 +152,17 @@ private:
     struct Chain;
     IDirectDrawSurface(IDirectDraw* owner, int width, int height);
     ~IDirectDrawSurface() override;
-    std::uint8_t* Data();
+    // Pixels to read, and pixels to write; `whole` promises that the write
+    // covers every pixel, so a store shared with another surface is left
+    // without being copied first.
     const std::uint8_t* Data() const;
+    std::uint8_t* WritableData(bool whole);
+    // A whole-surface copy between two off-screen surfaces of one size:
+    // shares the source's pixels. False when the copy has to be made.
+    bool ShareWhole(IDirectDrawSurface* source, DWORD x, DWORD y, int w, int h, bool keyed);
+    struct PixelStore;
+    PixelStore& Store() const;
+    void DropStore();
     bool IsVisible() const;
     void TouchedVisible();
     // Notes rows top..bottom-1 as written, for the display's changed rows.
@@ -161,7 +171,7 @@ private:
     IDirectDraw* owner_;
     int width_;
     int height_;
-    std::vector<std::uint8_t> own_;        // off-screen surfaces; made at first use
+    mutable PixelStore* store_ = nullptr;  // off-screen surfaces; made at first use
     std::shared_ptr<Chain> chain_;         // primary and back page
     bool isBack_ = false;
     IDirectDrawSurface* attached_ = nullptr;  // the back page, owned by the primary
@@ -191,6 +201,12 @@ private:
     IDirectDraw() = default;
     ~IDirectDraw() override;
     void ShowVisible();
+    // Pixel stores no surface uses any more, kept for the next surface that
+    // needs one of their size: a pointer's saved pieces trade stores on
+    // every move. Two are enough for that; more would only hold memory.
+    IDirectDrawSurface::PixelStore* TakeStore(std::size_t bytes, bool cleared);
+    void KeepStore(IDirectDrawSurface::PixelStore* store);
+    std::array<IDirectDrawSurface::PixelStore*, 2> spareStores_{};
 
     DWORD modeWidth_ = 0;
     DWORD modeHeight_ = 0;
