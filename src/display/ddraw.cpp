@@ -104,10 +104,23 @@ struct IDirectDrawSurface::PixelStore {
 
 // Pixels are made at their first use: a surface that nothing draws on or
 // reads (the screen's spare page) costs neither memory nor clearing.
-IDirectDrawSurface::PixelStore& IDirectDrawSurface::Store() const {
-    if (!store_) [[unlikely]]
+const std::uint8_t* IDirectDrawSurface::MakeData() const {
+    if (!chain_) {
         store_ = owner_->TakeStore(std::size_t(width_) * std::size_t(height_), true);
-    return *store_;
+        return store_->bytes.data();
+    }
+    std::vector<std::uint8_t>& page = chain_->pages[chain_->front ^ (isBack_ ? 1 : 0)];
+    if (page.empty()) page.assign(std::size_t(width_) * std::size_t(height_), 0);
+    return page.data();
+}
+
+inline const std::uint8_t* IDirectDrawSurface::Data() const {
+    if (store_) return store_->bytes.data();
+    if (chain_) {
+        const std::vector<std::uint8_t>& page = chain_->pages[chain_->front ^ (isBack_ ? 1 : 0)];
+        if (!page.empty()) return page.data();
+    }
+    return MakeData();
 }
 
 void IDirectDrawSurface::DropStore() {
@@ -115,35 +128,30 @@ void IDirectDrawSurface::DropStore() {
     store_ = nullptr;
 }
 
-const std::uint8_t* IDirectDrawSurface::Data() const {
-    if (!chain_) return Store().bytes.data();
-    std::vector<std::uint8_t>& page = chain_->pages[chain_->front ^ (isBack_ ? 1 : 0)];
-    if (page.empty()) [[unlikely]]
-        page.assign(std::size_t(width_) * std::size_t(height_), 0);
-    return page.data();
+void IDirectDrawSurface::Unshare(bool whole) {
+    PixelStore* own = owner_->TakeStore(store_->bytes.size(), false);
+    if (!whole) own->bytes = store_->bytes;
+    --store_->users;
+    store_ = own;
 }
 
-std::uint8_t* IDirectDrawSurface::WritableData(bool whole) {
-    if (!chain_ && store_ && store_->users > 1) {
-        PixelStore* own = owner_->TakeStore(store_->bytes.size(), false);
-        if (!whole) own->bytes = store_->bytes;
-        --store_->users;
-        store_ = own;
-    }
+inline std::uint8_t* IDirectDrawSurface::WritableData(bool whole) {
+    if (store_ && store_->users > 1) Unshare(whole);
     return const_cast<std::uint8_t*>(Data());
 }
 
-bool IDirectDrawSurface::ShareWhole(IDirectDrawSurface* source, DWORD x, DWORD y, int w, int h, bool keyed) {
+bool IDirectDrawSurface::ShareWhole(IDirectDrawSurface* source) {
     // Pages keep their own buffers, and a surface whose pixels GDI holds
     // must neither lend them nor take others.
-    if (keyed || x != 0 || y != 0 || chain_ || source->chain_ || dc_ || source->dc_) return false;
-    if (w != width_ || h != height_ || w != source->width_ || h != source->height_) return false;
+    if (chain_ || source->chain_ || dc_ || source->dc_) return false;
+    if (width_ != source->width_ || height_ != source->height_) return false;
     if (source == this) return true;  // a surface copied onto itself stays as it is
-    PixelStore& shared = source->Store();
-    if (store_ == &shared) return true;
+    source->Data();
+    PixelStore* shared = source->store_;
+    if (store_ == shared) return true;
     DropStore();
-    store_ = &shared;
-    ++shared.users;
+    store_ = shared;
+    ++shared->users;
     return true;
 }
 
@@ -178,8 +186,8 @@ HRESULT IDirectDrawSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source
     if (!Inside(x, y, std::int64_t(x) + w, std::int64_t(y) + h, width_, height_)) return DDERR_INVALIDRECT;
 
     const bool keyed = (flags & DDBLTFAST_SRCCOLORKEY) && source->keyIndex_ >= 0;
-    if (ShareWhole(source, x, y, w, h, keyed)) return DD_OK;
     const bool whole = !keyed && x == 0 && y == 0 && w == width_ && h == height_;
+    if (whole && ShareWhole(source)) return DD_OK;
     blit::View dest{WritableData(whole) + std::ptrdiff_t(y) * width_ + x, width_};
     blit::ConstView from{source->Data() + std::ptrdiff_t(r.Top) * source->width_ + r.Left, source->width_};
     if (keyed)

@@ -157,11 +157,13 @@ private:
     // without being copied first.
     const std::uint8_t* Data() const;
     std::uint8_t* WritableData(bool whole);
-    // A whole-surface copy between two off-screen surfaces of one size:
-    // shares the source's pixels. False when the copy has to be made.
-    bool ShareWhole(IDirectDrawSurface* source, DWORD x, DWORD y, int w, int h, bool keyed);
+    const std::uint8_t* MakeData() const;
+    // A plain copy of the whole of a surface onto the whole of this one:
+    // shares the source's pixels where both are off-screen surfaces. False
+    // when the copy has to be made.
+    bool ShareWhole(IDirectDrawSurface* source);
     struct PixelStore;
-    PixelStore& Store() const;
+    void Unshare(bool whole);
     void DropStore();
     bool IsVisible() const;
     void TouchedVisible();
