@@ -43,8 +43,6 @@ Level Best() {
     return best;
 }
 
-constexpr std::size_t kShortBlock = 4096;
-
 // The portable loops until the processor has been asked, so that a blit
 // made while other files are still being set up works too.
 constexpr Kernels kPortable{CopyRowsPortable, CopyKeyedPortable};
@@ -82,12 +80,7 @@ void Copy(View dest, ConstView source, int width, int height) {
     // Rows that follow each other without a gap on both sides are one block,
     // and memmove already copies a block as if through a buffer.
     if (dest.pitch == width && source.pitch == width) {
-        const std::size_t bytes = std::size_t(width) * std::size_t(height);
-        // A small block (a pointer's saved piece) is one long row, which the
-        // row loops move without the library call's set-up; they leave
-        // overlapping rows to memmove.
-        if (bytes <= kShortBlock) return active->copy(dest, source, int(bytes), 1, false);
-        std::memmove(dest.pixels, source.pixels, bytes);
+        std::memmove(dest.pixels, source.pixels, std::size_t(width) * std::size_t(height));
         return;
     }
     // Overlapping copies within one surface: walk the rows away from the
