@@ -3,8 +3,8 @@
 // reports AVX-512F and BW.
 //
 // A byte mask lets a keyed copy store just the pixels that are not the key,
-// so it never reads the destination, and lets a row of any width end in one
-// masked piece, so no row needs pieces that overlap.
+// so it never reads the destination. Plain copies use no masks: masked
+// moves cost more than the unmasked ones that overlap at a row's end.
 #include "display/blit_rows.h"
 
 #if defined(__AVX512F__) && defined(__AVX512BW__)
@@ -16,45 +16,52 @@ namespace {
 // The first n bytes of a 64-byte piece, for n of 1 to 64.
 inline __mmask64 FirstBytes(std::size_t n) { return n >= 64 ? ~__mmask64(0) : (__mmask64(1) << n) - 1; }
 
-// Longer rows of rectangles that do not overlap their source: whole
-// 64-byte pieces, then a masked one.
-struct MaskedPieces {
-    std::size_t whole;  // bytes in whole pieces; the rest, 1 to 64, is masked
-    __mmask64 rest;
-    void operator()(std::uint8_t* d, const std::uint8_t* s, std::size_t) const {
-        for (std::size_t x = 0; x < whole; x += 64) _mm512_storeu_si512(d + x, _mm512_loadu_si512(s + x));
-        _mm512_mask_storeu_epi8(d + whole, rest, _mm512_maskz_loadu_epi8(rest, s + whole));
+// Longer rows of rectangles that do not overlap their source: 64-byte
+// pieces, the last one overlapping the one before it. A masked last piece
+// would write no byte twice, but masked moves are the slow ones: a tiled
+// page takes half as long again with them.
+struct Pieces {
+    void operator()(std::uint8_t* d, const std::uint8_t* s, std::size_t n) const {
+        const __m512i last = _mm512_loadu_si512(s + n - 64);
+        for (std::size_t x = 0; x + 64 <= n; x += 64) _mm512_storeu_si512(d + x, _mm512_loadu_si512(s + x));
+        _mm512_storeu_si512(d + n - 64, last);
     }
 };
-
-// Splits a row into whole 64-byte pieces and a last piece of 1 to 64 bytes.
-inline std::size_t WholePieces(int width) { return std::size_t(width - 1) / 64 * 64; }
 
 void CopyRowsAvx512(View dest, ConstView source, int width, int height, bool bottomUp) {
     if (width <= 64) return CopyRowsUpTo64Avx2(dest, source, width, height, bottomUp);
     if (!Disjoint(dest, source, width, height)) return MoveRows(dest, source, width, height, bottomUp, Library{});
-    const std::size_t whole = WholePieces(width);
-    MoveRows(dest, source, width, height, false, MaskedPieces{whole, FirstBytes(width - whole)});
+    MoveRows(dest, source, width, height, false, Pieces{});
 }
 
-// Keyed rows: each piece stores the source where it is not the key.
+// Keyed rows: each piece stores the source where it is not the key, so a
+// piece stored twice stores the same pixels twice. Rows of 64 pixels and
+// more end in a piece that overlaps the one before; shorter rows are one
+// piece masked to the row.
 struct KeyedPieces {
     __m512i key;
-    std::size_t whole;
-    __mmask64 rest;
+    void Piece(std::uint8_t* d, const std::uint8_t* s) const {
+        const __m512i src = _mm512_loadu_si512(s);
+        _mm512_mask_storeu_epi8(d, _mm512_cmpneq_epi8_mask(src, key), src);
+    }
+    void operator()(std::uint8_t* d, const std::uint8_t* s, std::size_t n) const {
+        for (std::size_t x = 0; x + 64 <= n; x += 64) Piece(d + x, s + x);
+        Piece(d + n - 64, s + n - 64);
+    }
+};
+struct KeyedShortRow {
+    __m512i key;
+    __mmask64 row;
     void operator()(std::uint8_t* d, const std::uint8_t* s, std::size_t) const {
-        for (std::size_t x = 0; x < whole; x += 64) {
-            const __m512i src = _mm512_loadu_si512(s + x);
-            _mm512_mask_storeu_epi8(d + x, _mm512_cmpneq_epi8_mask(src, key), src);
-        }
-        const __m512i src = _mm512_maskz_loadu_epi8(rest, s + whole);
-        _mm512_mask_storeu_epi8(d + whole, _mm512_mask_cmpneq_epi8_mask(rest, src, key), src);
+        const __m512i src = _mm512_maskz_loadu_epi8(row, s);
+        _mm512_mask_storeu_epi8(d, _mm512_mask_cmpneq_epi8_mask(row, src, key), src);
     }
 };
 
 void CopyKeyedAvx512(View dest, ConstView source, int width, int height, std::uint8_t key) {
-    const std::size_t whole = WholePieces(width);
-    MoveRows(dest, source, width, height, false, KeyedPieces{_mm512_set1_epi8(char(key)), whole, FirstBytes(width - whole)});
+    const __m512i k = _mm512_set1_epi8(char(key));
+    if (width < 64) return MoveRows(dest, source, width, height, false, KeyedShortRow{k, FirstBytes(width)});
+    MoveRows(dest, source, width, height, false, KeyedPieces{k});
 }
 
 }  // namespace
