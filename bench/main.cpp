@@ -1,7 +1,7 @@
 // zentil-bench: the benchmarks beside SDL2 and memcpy, and the two helpers
 // bench/run.sh needs.
 //
-//   zentil-bench [--content=DIR] [Google Benchmark flags]
+//   zentil-bench [--content=DIR] [--blit-level=NAME] [Google Benchmark flags]
 //   zentil-bench --table RESULTS.json [--peak-rss-kib=N]
 //   zentil-bench --peak-rss PROGRAM [ARGS...]     prints the peak in KiB
 #include <benchmark/benchmark.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench.h"
+#include "display/blit.h"
 #include "report.h"
 
 namespace {
@@ -41,6 +42,19 @@ int PeakRss(int argc, char** argv) {
     return 0;
 }
 
+// Runs the blits with the loops of one instruction-set level, to see what
+// each level gains; the widest the processor has is the default.
+bool UseBlitLevel(const char* name) {
+    for (blit::Level level : blit::kLevels) {
+        if (std::strcmp(blit::Name(level), name) != 0) continue;
+        if (blit::UseLevel(level)) return true;
+        std::fprintf(stderr, "zentil-bench: this processor has no %s\n", name);
+        return false;
+    }
+    std::fprintf(stderr, "zentil-bench: no blit level %s (portable, SSE2, AVX2, AVX-512)\n", name);
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,13 +71,16 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
 
-    // Our own flag goes before Google Benchmark sees the rest.
+    // Our own flags go before Google Benchmark sees the rest.
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
-        if (i > 0 && StartsWith(argv[i], "--content="))
+        if (i > 0 && StartsWith(argv[i], "--content=")) {
             bench::SetContentDir(argv[i] + 10);
-        else
+        } else if (i > 0 && StartsWith(argv[i], "--blit-level=")) {
+            if (!UseBlitLevel(argv[i] + 13)) return 2;
+        } else {
             rest.push_back(argv[i]);
+        }
     }
     int count = int(rest.size());
     rest.push_back(nullptr);
@@ -73,6 +90,7 @@ int main(int argc, char** argv) {
     // names it.
     const std::string dir = bench::ContentDir().string();
     benchmark::AddCustomContext("content", std::string(bench::ContentKind()) + " content in " + dir);
+    benchmark::AddCustomContext("blit loops", blit::Name(blit::CurrentLevel()));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -32,9 +32,11 @@ void CopyRowsAvx2(View dest, ConstView source, int width, int height, bool botto
     MoveRows(dest, source, width, height, false, Blocks{});
 }
 
-// Keyed rows of 32 pixels and more, as the SSE2 loops do them 16 at a time:
+// Keyed rows of 64 pixels and more, as the SSE2 loops do them 16 at a time:
 // the last block, overlapping the one before, is computed from the
-// destination as it was before any store.
+// destination as it was before any store. Shorter rows (pointers) go 16 at
+// a time: there the wider reads of a destination just written cost more
+// than the fewer blocks save.
 struct KeyedBlocks {
     __m256i key;
     __m256i Block(const std::uint8_t* d, const std::uint8_t* s) const {
@@ -49,7 +51,7 @@ struct KeyedBlocks {
 };
 
 void CopyKeyedAvx2(View dest, ConstView source, int width, int height, std::uint8_t key) {
-    if (width < 32) return Sse2Kernels()->copyKeyed(dest, source, width, height, key);
+    if (width < 64) return Sse2Kernels()->copyKeyed(dest, source, width, height, key);
     MoveRows(dest, source, width, height, false, KeyedBlocks{_mm256_set1_epi8(char(key))});
 }
 
