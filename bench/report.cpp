@@ -231,17 +231,21 @@ bool PrintTable(const std::string& jsonPath, long peakRssKib) {
     std::ostringstream text;
     text << in.rdbuf();
     std::map<std::string, double> medians;
-    std::string content;
+    std::string content, level;
     try {
         const Json document = JsonReader(text.str()).Document();
         medians = Medians(document);
-        if (const Json* context = document.Get("context")) content = context->Text("content");
+        if (const Json* context = document.Get("context")) {
+            content = context->Text("content");
+            level = context->Text("blit loops");
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zentil-bench: %s: %s\n", jsonPath.c_str(), e.what());
         return false;
     }
 
-    std::printf("Medians of CPU time%s%s\n\n", content.empty() ? "" : ", ", content.c_str());
+    std::printf("Medians of CPU time%s%s%s%s\n\n", content.empty() ? "" : ", ", content.c_str(),
+                level.empty() ? "" : ", blit loops ", level.c_str());
     std::printf("%-18s %11s  %-27s %-9s %s\n", "benchmark", "median", "ratio", "target", "met");
     int met = 0, total = 0;
     for (const Target& t : kTargets) {
