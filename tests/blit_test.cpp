@@ -7,11 +7,17 @@
 #include <cstdint>
 #include <algorithm>
 #include <cctype>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "display/blit.h"
+
+namespace blit {
+// Names the level in failure messages.
+void PrintTo(Level level, std::ostream* out) { *out << Name(level); }
+}  // namespace blit
 
 namespace {
 
