@@ -16,22 +16,6 @@ namespace {
 inline __m256i Get32(const std::uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 inline void Put32(std::uint8_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
-// Longer rows of rectangles that do not overlap their source: 32-byte
-// pieces, the last one overlapping the one before it.
-struct Blocks {
-    void operator()(std::uint8_t* d, const std::uint8_t* s, std::size_t n) const {
-        const __m256i last = Get32(s + n - 32);
-        for (std::size_t x = 0; x + 32 <= n; x += 32) Put32(d + x, Get32(s + x));
-        Put32(d + n - 32, last);
-    }
-};
-
-void CopyRowsAvx2(View dest, ConstView source, int width, int height, bool bottomUp) {
-    if (width <= 64) return CopyRowsUpTo64Avx2(dest, source, width, height, bottomUp);
-    if (!Disjoint(dest, source, width, height)) return MoveRows(dest, source, width, height, bottomUp, Library{});
-    MoveRows(dest, source, width, height, false, Blocks{});
-}
-
 // Keyed rows of 64 pixels and more, as the SSE2 loops do them 16 at a time:
 // the last block, overlapping the one before, is computed from the
 // destination as it was before any store. Shorter rows (pointers) go 16 at
@@ -58,7 +42,7 @@ void CopyKeyedAvx2(View dest, ConstView source, int width, int height, std::uint
 }  // namespace
 
 const Kernels* Avx2Kernels() {
-    static constexpr Kernels kernels{CopyRowsAvx2, CopyKeyedAvx2};
+    static constexpr Kernels kernels{CopyRowsInPieces<32>, CopyKeyedAvx2};
     return &kernels;
 }
 

@@ -16,24 +16,6 @@ namespace {
 // The first n bytes of a 64-byte piece, for n of 1 to 64.
 inline __mmask64 FirstBytes(std::size_t n) { return n >= 64 ? ~__mmask64(0) : (__mmask64(1) << n) - 1; }
 
-// Longer rows of rectangles that do not overlap their source: 64-byte
-// pieces, the last one overlapping the one before it. A masked last piece
-// would write no byte twice, but masked moves are the slow ones: a tiled
-// page takes half as long again with them.
-struct Pieces {
-    void operator()(std::uint8_t* d, const std::uint8_t* s, std::size_t n) const {
-        const __m512i last = _mm512_loadu_si512(s + n - 64);
-        for (std::size_t x = 0; x + 64 <= n; x += 64) _mm512_storeu_si512(d + x, _mm512_loadu_si512(s + x));
-        _mm512_storeu_si512(d + n - 64, last);
-    }
-};
-
-void CopyRowsAvx512(View dest, ConstView source, int width, int height, bool bottomUp) {
-    if (width <= 64) return CopyRowsUpTo64Avx2(dest, source, width, height, bottomUp);
-    if (!Disjoint(dest, source, width, height)) return MoveRows(dest, source, width, height, bottomUp, Library{});
-    MoveRows(dest, source, width, height, false, Pieces{});
-}
-
 // Keyed rows: each piece stores the source where it is not the key, so a
 // piece stored twice stores the same pixels twice. Rows of 64 pixels and
 // more end in a piece that overlaps the one before; shorter rows are one
@@ -67,7 +49,7 @@ void CopyKeyedAvx512(View dest, ConstView source, int width, int height, std::ui
 }  // namespace
 
 const Kernels* Avx512Kernels() {
-    static constexpr Kernels kernels{CopyRowsAvx512, CopyKeyedAvx512};
+    static constexpr Kernels kernels{CopyRowsInPieces<64>, CopyKeyedAvx512};
     return &kernels;
 }
 

@@ -15,6 +15,7 @@
 #include <immintrin.h>
 #endif
 
+
 namespace blit {
 
 // The loops of one instruction-set level. Both get rectangles that are not
@@ -82,6 +83,37 @@ template <std::size_t N>
 inline void Store(std::uint8_t* p, const Chunk<N>& c) {
     std::memcpy(p, c.bytes, N);
 }
+// In the files built for wider instruction sets, 32- and 64-byte pieces are
+// single vector moves. Left to memcpy, the compiler's generic tuning splits
+// them into halves and passes them through the stack.
+#if defined(__AVX2__)
+template <>
+struct Chunk<32> {
+    __m256i v;
+};
+template <>
+inline Chunk<32> Load<32>(const std::uint8_t* p) {
+    return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))};
+}
+template <>
+inline void Store<32>(std::uint8_t* p, const Chunk<32>& c) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), c.v);
+}
+#endif
+#if defined(__AVX512F__)
+template <>
+struct Chunk<64> {
+    __m512i v;
+};
+template <>
+inline Chunk<64> Load<64>(const std::uint8_t* p) {
+    return {_mm512_loadu_si512(p)};
+}
+template <>
+inline void Store<64>(std::uint8_t* p, const Chunk<64>& c) {
+    _mm512_storeu_si512(p, c.v);
+}
+#endif
 
 // Row movers for rows of n bytes, one per size class. Pointers and hair
 // shapes have rows of a few dozen bytes, where a library call per row costs
@@ -96,14 +128,19 @@ struct UpTo3 {
         d[n - 1] = last;
     }
 };
-template <std::size_t N>  // rows of N to 2N bytes
-struct TwoPieces {
+// Rows of max(Head, Tail) to Head + Tail bytes: the first Head bytes and the
+// last Tail, which may overlap.
+template <std::size_t Head, std::size_t Tail>
+struct HeadAndTail {
     void operator()(std::uint8_t* d, const std::uint8_t* s, std::size_t n) const {
-        const Chunk<N> a = Load<N>(s), b = Load<N>(s + n - N);
+        const Chunk<Head> a = Load<Head>(s);
+        const Chunk<Tail> b = Load<Tail>(s + n - Tail);
         Store(d, a);
-        Store(d + n - N, b);
+        Store(d + n - Tail, b);
     }
 };
+template <std::size_t N>  // rows of N to 2N bytes
+using TwoPieces = HeadAndTail<N, N>;
 struct UpTo48 {  // rows of 33 to 48 bytes
     void operator()(std::uint8_t* d, const std::uint8_t* s, std::size_t n) const {
         const Chunk<16> a = Load<16>(s), b = Load<16>(s + 16), c = Load<16>(s + n - 16);
@@ -142,34 +179,36 @@ inline void CopyRowsPortable(View dest, ConstView source, int width, int height,
     MoveRows(dest, source, width, height, bottomUp, Library{});
 }
 
-#if defined(__AVX2__)
-// Rows of 33 to 64 bytes for the files built for AVX2 and wider: a 32-byte
-// piece and a 16- or 32-byte one that may overlap it, both loaded before
-// either is stored. Plain unmasked moves: a 64-byte masked move of a
-// pointer row is slower, above all when it reads what was just written.
-struct Ymm32Xmm16 {  // 33 to 48 bytes
+// For the files built for AVX2 and wider, where a 32-byte piece is one move.
+// Rows of 33 to 64 bytes: a 32-byte piece and a 16- or 32-byte one. Plain
+// unmasked moves: a 64-byte masked move of a pointer row is slower, above
+// all when it reads what was just written.
+inline void CopyRowsUpTo64Wide(View dest, ConstView source, int width, int height, bool bottomUp) {
+    if (width <= 32) return CopyShortRows(dest, source, width, height, bottomUp);
+    if (width <= 48) return MoveRows(dest, source, width, height, bottomUp, HeadAndTail<32, 16>{});
+    MoveRows(dest, source, width, height, bottomUp, TwoPieces<32>{});
+}
+
+// Longer rows of rectangles that do not overlap their source: N-byte
+// pieces, the last one overlapping the one before it. (A masked last piece
+// would write no byte twice, but masked moves are the slow ones: a tiled
+// page takes half as long again with them.)
+template <std::size_t N>
+struct OverlappingPieces {
     void operator()(std::uint8_t* d, const std::uint8_t* s, std::size_t n) const {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), a);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), b);
-    }
-};
-struct TwoYmm {  // 49 to 64 bytes
-    void operator()(std::uint8_t* d, const std::uint8_t* s, std::size_t n) const {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 32));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), a);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 32), b);
+        const Chunk<N> last = Load<N>(s + n - N);
+        for (std::size_t x = 0; x + N <= n; x += N) Store(d + x, Load<N>(s + x));
+        Store(d + n - N, last);
     }
 };
 
-inline void CopyRowsUpTo64Avx2(View dest, ConstView source, int width, int height, bool bottomUp) {
-    if (width <= 32) return CopyShortRows(dest, source, width, height, bottomUp);
-    if (width <= 48) return MoveRows(dest, source, width, height, bottomUp, Ymm32Xmm16{});
-    MoveRows(dest, source, width, height, bottomUp, TwoYmm{});
+// Plain copies for the wide levels, N being the widest move.
+template <std::size_t N>
+void CopyRowsInPieces(View dest, ConstView source, int width, int height, bool bottomUp) {
+    if (width <= 64) return CopyRowsUpTo64Wide(dest, source, width, height, bottomUp);
+    if (!Disjoint(dest, source, width, height)) return MoveRows(dest, source, width, height, bottomUp, Library{});
+    MoveRows(dest, source, width, height, false, OverlappingPieces<N>{});
 }
-#endif
 
 }  // namespace
 }  // namespace blit
