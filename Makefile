@@ -6,26 +6,48 @@ SAN_BUILD  ?= build-san
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-PACKAGES := cmake g++ ninja-build pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev \
-            clang libclang-rt-14-dev xvfb xdotool x11-apps
+# What playing needs: a compiler, the build tools, SDL2 and libpng.
+RUN_PACKAGES  := g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev
+# What the tests, benchmarks and sanitizer builds need on top. xfonts-base
+# gives a bare X server the core fonts SDL's message box draws with.
+TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
+                 xvfb xdotool x11-apps xfonts-base
 
-.PHONY: all deps build run test test-fast sanitize fuzz bench demo clean
+# The CMake targets playing needs: the program and the demo pictures.
+RUN_TARGETS := zentil demo-content
+
+.PHONY: all deps deps-run build build-run run test test-fast sanitize fuzz bench demo clean
 
 all: build
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
+# Installs those of the packages given that are missing.
+define install_missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:" $$missing; \
 	  if [ "$$(id -u)" -eq 0 ]; then SUDO=; else SUDO=sudo; fi; \
 	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(RUN_PACKAGES) $(TEST_PACKAGES))
+
+deps-run:
+	$(call install_missing,$(RUN_PACKAGES))
+
+configure = @cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
 build: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	$(configure)
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program and its demo content: no tests, tools or benchmarks.
+build-run: deps-run
+	$(configure)
+	@cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
+
+run: build-run
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "zentil: no display here (neither DISPLAY nor WAYLAND_DISPLAY is set); 'make demo' plays it as screenshots instead."; \
 	  exit 1; fi
