@@ -1,18 +1,29 @@
-// Program start: the application object, the one form, the message loop.
+// Program start: the command line, the folder, the application object, the
+// one form, the message loop.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/uZentil.h"
 #include "backend/sdl/sdl_backend.h"
+#include "cli/options.h"
+#include "cli/usage.h"
 #include "platform/application.h"
 
-int main() {
+namespace {
+
+int Play(const backend::ScreenSettings& screen) {
     std::string error;
-    std::unique_ptr<backend::Backend> display = backend::CreateSdl(error);
+    std::unique_ptr<backend::Backend> display = backend::CreateSdl(screen, error);
     if (!display) {
         std::fprintf(stderr, "zentil: %s\n", error.c_str());
-        return 1;
+        return cli::kExitNoDisplay;
     }
     backend::SetCurrent(display.get());
     {
@@ -26,5 +37,27 @@ int main() {
         HairForm = nullptr;
     }
     backend::SetCurrent(nullptr);
-    return 0;
+    return cli::kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const cli::Options options = cli::ParseOptions(args);
+    switch (options.action) {
+    case cli::Options::Action::Help: std::fputs(cli::UsageText().c_str(), stdout); return cli::kExitOk;
+    case cli::Options::Action::Version: std::fputs(cli::VersionText().c_str(), stdout); return cli::kExitOk;
+    case cli::Options::Action::Fail:
+        std::fprintf(stderr, "zentil: %s\n%s\n", options.error.c_str(), cli::kTryHelp);
+        return cli::kExitUsage;
+    case cli::Options::Action::Play: break;
+    }
+    // The files are read by bare name, so the folder is entered before
+    // anything opens; a wrong folder is told before a window flashes up.
+    if (options.folder && chdir(options.folder->c_str()) != 0) {
+        std::fprintf(stderr, "zentil: cannot enter folder '%s': %s\n", options.folder->c_str(), std::strerror(errno));
+        return cli::kExitUsage;
+    }
+    return Play(options.screen);
 }

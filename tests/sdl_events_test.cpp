@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         std::string error;
-        sdl = CreateSdl(error);
+        sdl = CreateSdl(ScreenSettings{}, error);
         ASSERT_TRUE(sdl) << error;
         Event ignored;
         while (sdl->PollEvent(ignored)) {

@@ -16,6 +16,8 @@ using backend::Viewport;
 using backend::WindowToPage;
 
 constexpr Extent kPage{800, 600};
+constexpr backend::PageScale Fit = backend::PageScale::Fit;
+constexpr backend::PageScale Integer = backend::PageScale::Integer;
 
 struct WindowCase {
     const char* name;
@@ -24,6 +26,7 @@ struct WindowCase {
     PixelRect page;       // expected, in drawable pixels
     Point topLeft;        // expected window pixel of page pixel (0, 0)
     Point bottomRight;    // expected window pixel of page pixel (799, 599)
+    backend::PageScale scale;
 };
 
 // Names the case in failure messages instead of its bytes.
@@ -34,16 +37,22 @@ void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 // of 1280 x 720 units is drawn with 2560 x 1440 pixels, where the page takes
 // 1920 x 1440 from column 320 (1.2 window units a page pixel).
 const WindowCase kCases[] = {
-    {"exact", {800, 600}, {800, 600}, {0, 0, 800, 600}, {0, 0}, {799, 599}},
-    {"letterbox", {1280, 1024}, {1280, 1024}, {0, 32, 1280, 960}, {0, 32}, {1279, 991}},
-    {"pillarbox", {1920, 1080}, {1920, 1080}, {240, 0, 1440, 1080}, {240, 0}, {1679, 1079}},
-    {"integer2x", {1600, 1200}, {1600, 1200}, {0, 0, 1600, 1200}, {1, 1}, {1599, 1199}},
-    {"hidpi", {1280, 720}, {2560, 1440}, {320, 0, 1920, 1440}, {160, 0}, {1119, 719}},
+    {"exact", {800, 600}, {800, 600}, {0, 0, 800, 600}, {0, 0}, {799, 599}, Fit},
+    {"letterbox", {1280, 1024}, {1280, 1024}, {0, 32, 1280, 960}, {0, 32}, {1279, 991}, Fit},
+    {"pillarbox", {1920, 1080}, {1920, 1080}, {240, 0, 1440, 1080}, {240, 0}, {1679, 1079}, Fit},
+    {"integer2x", {1600, 1200}, {1600, 1200}, {0, 0, 1600, 1200}, {1, 1}, {1599, 1199}, Fit},
+    {"hidpi", {1280, 720}, {2560, 1440}, {320, 0, 1920, 1440}, {160, 0}, {1119, 719}, Fit},
+    // The largest whole factor, centred: 1 in 1280 x 1024 and 1920 x 1080,
+    // 2 in 2560 x 1440 (3 would be too tall).
+    {"integerLetterbox", {1280, 1024}, {1280, 1024}, {240, 212, 800, 600}, {240, 212}, {1039, 811}, Integer},
+    {"integerPillarbox", {1920, 1080}, {1920, 1080}, {560, 240, 800, 600}, {560, 240}, {1359, 839}, Integer},
+    {"integerTwice", {2560, 1440}, {2560, 1440}, {480, 120, 1600, 1200}, {481, 121}, {2079, 1319}, Integer},
+    {"integerExact2x", {1600, 1200}, {1600, 1200}, {0, 0, 1600, 1200}, {1, 1}, {1599, 1199}, Integer},
 };
 
 class ViewportTest : public ::testing::TestWithParam<WindowCase> {
 protected:
-    Viewport v = FitPage(GetParam().window, GetParam().drawable, kPage);
+    Viewport v = FitPage(GetParam().window, GetParam().drawable, kPage, GetParam().scale);
     // The page's edges in window units (first and last window pixel whose
     // centre lies on the page).
     Point first = PageToWindow(v, 0, 0);
@@ -116,6 +125,14 @@ TEST_P(ViewportTest, BarsAndOutsidePointsClampToThePageEdge) {
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, ViewportTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ViewportInteger, NoWholeFactorFitsAsLargeAsItCan) {
+    // A window smaller than the page has no whole factor: the page shrinks
+    // to fit, aspect kept, as it would without the option.
+    for (const Extent window : {Extent{640, 480}, Extent{400, 500}, Extent{799, 2000}})
+        EXPECT_EQ(FitPage(window, window, kPage, Integer).page, FitPage(window, window, kPage, Fit).page)
+            << window.width << "x" << window.height;
+}
 
 TEST(ViewportDegenerate, EmptySizesNeverDivideByZero) {
     const Viewport v = FitPage({0, 0}, {0, -3}, {0, 0});

@@ -41,10 +41,15 @@ int WindowToCentre(int w, int windowSpan, int drawableSpan, int offset, int span
 
 }  // namespace
 
-Viewport FitPage(Extent window, Extent drawable, Extent pageSize) {
+Viewport FitPage(Extent window, Extent drawable, Extent pageSize, PageScale scale) {
     Viewport v{AtLeastOne(window), AtLeastOne(drawable), AtLeastOne(pageSize), {}};
     const Wide dw = v.drawable.width, dh = v.drawable.height;
     const Wide pw = v.pageSize.width, ph = v.pageSize.height;
+    const Wide factor = std::min(dw / pw, dh / ph);
+    if (scale == PageScale::Integer && factor >= 1) {
+        v.page = {int((dw - pw * factor) / 2), int((dh - ph * factor) / 2), int(pw * factor), int(ph * factor)};
+        return v;
+    }
     Wide w, h;
     // Compared as cross products: the narrower ratio decides which side the
     // page fills; the other side is rounded to the nearest pixel.

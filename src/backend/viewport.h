@@ -37,11 +37,17 @@ struct Viewport {
     PixelRect page;
 };
 
-// The page scaled to fit the drawable with its aspect kept and centred; the
-// rest is black bars. When a whole factor fits exactly (800 x 600 in
-// 1600 x 1200) the rectangle is exactly that factor. Sizes below 1 are taken
-// as 1, so the mappings below never divide by zero.
-Viewport FitPage(Extent window, Extent drawable, Extent pageSize);
+// How the page is scaled into the drawable: as large as fits with its aspect
+// kept, or by the largest whole factor that fits.
+enum class PageScale : unsigned char { Fit, Integer };
+
+// The page scaled into the drawable and centred; the rest is black bars.
+// Fit keeps the aspect, and when a whole factor fits exactly (800 x 600 in
+// 1600 x 1200) the rectangle is exactly that factor. Integer takes the
+// largest whole factor that fits, and fits like Fit in a drawable smaller
+// than the page, where no whole factor does. Sizes below 1 are taken as 1,
+// so the mappings below never divide by zero.
+Viewport FitPage(Extent window, Extent drawable, Extent pageSize, PageScale scale = PageScale::Fit);
 
 // The page pixel under the centre of window pixel (x, y); points in the bars
 // or outside the window clamp to the nearest page edge.

@@ -1,6 +1,6 @@
 // zentil-replay: runs the program on the headless backend, fed by a script.
 //
-//   zentil-replay [-C DIR] [SCRIPT]
+//   zentil-replay [-C DIR] [SCRIPT]   (zentil-replay --help says more)
 //
 // Commands, one a line (blank lines and lines starting with # are skipped):
 //   move X Y | down left|middle|right X Y | key CODE [shift] [ctrl] [alt]
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/gnu_args.h"
 #include "common/page_shot.h"
 #include "common/session.h"
 #include "common/state_json.h"
@@ -96,25 +97,62 @@ void Run(HeadlessSession& session, const std::vector<std::string>& w) {
     }
 }
 
-int Usage() {
-    std::cerr << "usage: zentil-replay [-C DIR] [SCRIPT]\n";
+constexpr const char* kUsage = R"(zentil-replay - plays the picture toy without a display, fed by a script
+
+Usage: zentil-replay [OPTION]... [SCRIPT]
+
+Runs the program on a headless display with a virtual clock and carries out
+SCRIPT (default, or "-": standard input), one command a line; blank lines and
+lines starting with # are skipped. Message boxes are printed as
+"message: TEXT".
+
+OPTIONS
+  -C, --directory=DIR   read the program's files from DIR
+  -h, --help            print this text and exit
+
+COMMANDS
+  move X Y                        a pointer move to page point X, Y
+  down left|middle|right X Y      a mouse button pressed at X, Y
+  key CODE [shift] [ctrl] [alt]   a key press, by virtual-key code
+  wait MS                         lets MS milliseconds of virtual time pass
+  shot FILE                       writes the visible page as a PNG picture
+  shot-hidden FILE                writes the hidden page likewise
+  state                           prints the program's state as JSON
+
+EXIT STATUS
+  0   the script ran to its end
+  2   a mistake on the command line or in the script, or a file that cannot
+      be read or written
+)";
+
+int Mistake(const std::string& what) {
+    std::cerr << "zentil-replay: " << what << "\nTry 'zentil-replay --help'.\n";
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    constexpr cli::OptionSpec kSpecs[] = {{"directory", 'C', true}, {"help", 'h', false}};
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const cli::ArgScan scan = cli::ScanArgs(args, kSpecs);
     std::string dir, scriptPath;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-C") == 0) {
-            if (++i == argc) return Usage();
-            dir = argv[i];
-        } else if (scriptPath.empty()) {
-            scriptPath = argv[i];
+    bool scriptGiven = false;
+    for (const cli::ArgItem& item : scan.items) {
+        if (item.option == 1) {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (item.option == 0) {
+            dir = item.value;
+        } else if (!scriptGiven) {
+            scriptGiven = true;
+            scriptPath = item.value;
         } else {
-            return Usage();
+            return Mistake("extra operand '" + std::string(item.value) + "'");
         }
     }
+    if (!scan.error.empty()) return Mistake(scan.error);
     std::ifstream file;
     if (!scriptPath.empty() && scriptPath != "-") {
         file.open(scriptPath);

@@ -24,9 +24,9 @@ public:
         SDL_Quit();
     }
 
-    bool Open(std::string& error) {
+    bool Open(const ScreenSettings& settings, std::string& error) {
         screen_.emplace();
-        return screen_->Open(error);
+        return screen_->Open(settings, error);
     }
 
     void ShowPage(const VisiblePage& page) override { screen_->Show(page); }
@@ -165,7 +165,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> CreateSdl(std::string& error) {
+std::unique_ptr<Backend> CreateSdl(const ScreenSettings& settings, std::string& error) {
     const std::string tryDemo = "; try 'make demo' to see the toy without one";
     // A click that brings the window to the front also counts as a click.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -182,7 +182,7 @@ std::unique_ptr<Backend> CreateSdl(std::string& error) {
         return nullptr;
     }
     auto backend = std::make_unique<SdlBackend>();
-    if (!backend->Open(error)) return nullptr;  // its destructor shuts SDL down again
+    if (!backend->Open(settings, error)) return nullptr;  // its destructor shuts SDL down again
     return backend;
 }
 

@@ -5,6 +5,9 @@
 namespace backend {
 
 namespace {
+constexpr int kWindowWidth = 800;
+constexpr int kWindowHeight = 600;
+
 std::string Cause(const char* what) { return std::string(what) + " (SDL: " + SDL_GetError() + ")"; }
 }  // namespace
 
@@ -15,17 +18,34 @@ SdlScreen::~SdlScreen() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-bool SdlScreen::Open(std::string& error) {
+bool SdlScreen::Open(const ScreenSettings& settings, std::string& error) {
+    settings_ = settings;
+    const int displays = SDL_GetNumVideoDisplays();
+    if (displays < 1) {
+        error = Cause("no display: cannot find the screen");
+        return false;
+    }
+    if (settings.display >= displays) {
+        error = "no display " + std::to_string(settings.display) + ": this screen has " + std::to_string(displays) +
+                (displays == 1 ? " monitor" : " monitors") + ", counted from 0";
+        return false;
+    }
     SDL_Rect bounds;
-    if (SDL_GetNumVideoDisplays() < 1 || SDL_GetDisplayBounds(0, &bounds) != 0) {
+    if (SDL_GetDisplayBounds(settings.display, &bounds) != 0) {
         error = Cause("no display: cannot find the screen's size");
         return false;
     }
-    // A borderless window over the display's bounds rather than a
-    // full-screen one: desktop full-screen shows nothing on an X server
-    // without a window manager, and the monitor's mode is never changed.
-    window_ = SDL_CreateWindow("Zentil", bounds.x, bounds.y, bounds.w, bounds.h,
-                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+    // Full screen is a borderless window over the display's bounds rather
+    // than SDL's full-screen mode: desktop full-screen shows nothing on an X
+    // server without a window manager, and the monitor's mode is never
+    // changed.
+    if (settings.mode == WindowMode::FullScreen)
+        window_ = SDL_CreateWindow("Zentil", bounds.x, bounds.y, bounds.w, bounds.h,
+                                   SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+    else
+        window_ = SDL_CreateWindow("Zentil", int(SDL_WINDOWPOS_CENTERED_DISPLAY(settings.display)),
+                                   int(SDL_WINDOWPOS_CENTERED_DISPLAY(settings.display)), kWindowWidth, kWindowHeight,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     if (!window_) {
         error = Cause("no display: cannot open a window");
         return false;
@@ -68,7 +88,7 @@ void SdlScreen::Measure() {
     Extent window, drawable;
     SDL_GetWindowSize(window_, &window.width, &window.height);
     if (SDL_GetRendererOutputSize(renderer_, &drawable.width, &drawable.height) != 0) drawable = window;
-    viewport_ = FitPage(window, drawable, {presenter_.Width(), presenter_.Height()});
+    viewport_ = FitPage(window, drawable, {presenter_.Width(), presenter_.Height()}, settings_.scale);
     redraw_ = true;
 }
 

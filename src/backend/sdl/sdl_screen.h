@@ -8,6 +8,7 @@
 
 #include "backend/backend.h"
 #include "backend/presenter.h"
+#include "backend/sdl/sdl_backend.h"
 #include "backend/viewport.h"
 
 namespace backend {
@@ -19,9 +20,10 @@ public:
     SdlScreen(const SdlScreen&) = delete;
     SdlScreen& operator=(const SdlScreen&) = delete;
 
-    // Opens the borderless window over the first display. SDL's video must
-    // be running. On failure returns false with the cause in `error`.
-    bool Open(std::string& error);
+    // Opens the window as `settings` say: borderless over the chosen display,
+    // or an 800 x 600 window centred on it. SDL's video must be running. On
+    // failure returns false with the cause in `error`.
+    bool Open(const ScreenSettings& settings, std::string& error);
 
     // Remembers what to show; nothing is drawn until Present.
     void Show(const VisiblePage& page) {
@@ -45,6 +47,7 @@ private:
     void Measure();
     bool MakeTexture(std::string& error);
 
+    ScreenSettings settings_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* textures_[2] = {};  // one for each of the presenter's frames
