@@ -44,24 +44,32 @@ inline fixtures::Palette BoardPalette() {
     return p;
 }
 
-inline std::string Layout(const std::string& hairLines = "") {
+// Layout lines give rectangles as left, top, width and height.
+inline std::string HairLine(int i) {
+    const TRect a = ShapeA(i), b = ShapeB(i);
     std::ostringstream out;
-    out << "toy layout\r\n";
-    if (!hairLines.empty()) {
-        out << hairLines;
-    } else {
-        for (int i = 1; i <= 14; ++i) {
-            const TRect a = ShapeA(i), b = ShapeB(i);
-            out << a.Left << ' ' << a.Top << ' ' << a.Right - a.Left << ' ' << a.Bottom - a.Top << ' ' << b.Left << ' '
-                << b.Top << ' ' << b.Right - b.Left << ' ' << b.Bottom - b.Top << ' ' << PosToggled(i).X << ' '
-                << PosToggled(i).Y << ' ' << PosA(i).X << ' ' << PosA(i).Y << ' ' << PosB(i).X << ' ' << PosB(i).Y
-                << "\r\n";
-        }
-    }
-    for (const auto& [r, p] : {std::pair{Frame1Rect, FramePos}, {Frame2Rect, FramePos}, {ButtonRect, ButtonPos}})
-        out << r.Left << ' ' << r.Top << ' ' << r.Right - r.Left << ' ' << r.Bottom - r.Top << ' ' << p.X << ' ' << p.Y
-            << "\r\n";
+    out << a.Left << ' ' << a.Top << ' ' << a.Right - a.Left << ' ' << a.Bottom - a.Top << ' ' << b.Left << ' ' << b.Top
+        << ' ' << b.Right - b.Left << ' ' << b.Bottom - b.Top << ' ' << PosToggled(i).X << ' ' << PosToggled(i).Y << ' '
+        << PosA(i).X << ' ' << PosA(i).Y << ' ' << PosB(i).X << ' ' << PosB(i).Y << "\r\n";
     return out.str();
+}
+
+inline std::string SignLine(const TRect& r, TPoint p) {
+    std::ostringstream out;
+    out << r.Left << ' ' << r.Top << ' ' << r.Right - r.Left << ' ' << r.Bottom - r.Top << ' ' << p.X << ' ' << p.Y
+        << "\r\n";
+    return out.str();
+}
+
+// The toy layout; `hairLines`, when given, stands for all fourteen hair lines.
+inline std::string Layout(const std::string& hairLines = "") {
+    std::string text = "toy layout\r\n";
+    if (!hairLines.empty()) {
+        text += hairLines;
+    } else {
+        for (int i = 1; i <= 14; ++i) text += HairLine(i);
+    }
+    return text + SignLine(Frame1Rect, FramePos) + SignLine(Frame2Rect, FramePos) + SignLine(ButtonRect, ButtonPos);
 }
 
 inline std::uint8_t SheetPixel(int x, int y) {
@@ -75,7 +83,8 @@ inline std::uint8_t SheetPixel(int x, int y) {
 inline std::uint8_t TextureAt(int x, int y) { return (x % 100 == 0 || y % 100 == 0) ? TextureA : TextureB; }
 
 // Writes the seven files into `dir`.
-inline void WriteAll(const fixtures::TempDir& dir, int textureW = 100, int textureH = 100) {
+inline void WriteAll(const fixtures::TempDir& dir, int textureW = 100, int textureH = 100,
+                     const std::string& layout = Layout()) {
     const auto title = fixtures::TestPalette();
     const auto board = BoardPalette();
     fixtures::WriteBmp8(dir / "napis.bmp", 100, 70, title, [](int, int y) {
@@ -83,7 +92,7 @@ inline void WriteAll(const fixtures::TempDir& dir, int textureW = 100, int textu
     });
     fixtures::WriteBmp8(dir / "kurzor1.bmp", TitleW, TitleH, title,
                         [](int x, int y) { return x == 0 && y == 0 ? White : TitleInk; });
-    fixtures::WriteText(dir / "zentil.dat", Layout());
+    fixtures::WriteText(dir / "zentil.dat", layout);
     fixtures::WriteBmp8(dir / "brko.bmp", BrkoW, BrkoH, board, [](int, int) { return Brko; });
     fixtures::WriteBmp8(dir / "brki.bmp", 160, 100, board, SheetPixel);
     fixtures::WriteBmp8(dir / "tekstura.bmp", textureW, textureH, board,
@@ -94,8 +103,8 @@ inline void WriteAll(const fixtures::TempDir& dir, int textureW = 100, int textu
 
 // A headless program started in a folder of toy files.
 struct Program {
-    explicit Program(int textureW = 100, int textureH = 100) {
-        WriteAll(dir, textureW, textureH);
+    explicit Program(int textureW = 100, int textureH = 100, const std::string& layout = Layout()) {
+        WriteAll(dir, textureW, textureH, layout);
         in = std::make_unique<fixtures::InDir>(dir.Path());
         session = std::make_unique<HeadlessSession>();
         session->Start();

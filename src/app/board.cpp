@@ -3,6 +3,8 @@
 // pointer that stays out of the corner picture.
 #include "app/uZentil.h"
 
+#include "app/wrap32.h"
+
 #include "platform/application.h"
 #include "platform/user32.h"
 
@@ -64,16 +66,15 @@ void THairForm::BoardMouseDown(TMouseButton Button, std::int32_t X, std::int32_t
     if (FBrkiSurface && FBrkiSurface->GetDC(&dc) == DD_OK) {
         for (int i = 1; i <= 14; ++i) {
             const THairItem& hair = FHairs[i];
-            const std::int64_t dx = std::int64_t(X) - hair.PosA.X;
-            const std::int64_t dy = std::int64_t(Y) - hair.PosA.Y;
-            const std::int64_t width = std::int64_t(hair.ShapeA.Right) - hair.ShapeA.Left;
-            const std::int64_t height = std::int64_t(hair.ShapeA.Bottom) - hair.ShapeA.Top;
+            // In 32 bits, as the layout stores Right and Bottom: the width is
+            // exactly the one the file gave, and a sheet point that wraps
+            // past the top of the range is negative, which GetPixel cannot read.
+            const std::int32_t dx = WrapSub(X, hair.PosA.X);
+            const std::int32_t dy = WrapSub(Y, hair.PosA.Y);
+            const std::int32_t width = WrapSub(hair.ShapeA.Right, hair.ShapeA.Left);
+            const std::int32_t height = WrapSub(hair.ShapeA.Bottom, hair.ShapeA.Top);
             if (!(0 <= dx && dx < width && 0 <= dy && dy < height)) continue;
-            const std::int64_t sx = hair.ShapeA.Left + dx, sy = hair.ShapeA.Top + dy;
-            // A point beyond the sheet reads as GDI's "cannot read", which is not black.
-            const COLORREF color = (sx >= 0 && sy >= 0 && sx <= INT32_MAX && sy <= INT32_MAX)
-                                       ? GetPixel(dc, int(sx), int(sy))
-                                       : CLR_INVALID;
+            const COLORREF color = GetPixel(dc, WrapAdd(hair.ShapeA.Left, dx), WrapAdd(hair.ShapeA.Top, dy));
             if (color == 0) {
                 Found = i;
                 break;

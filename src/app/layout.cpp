@@ -1,15 +1,10 @@
 // LoadLayout: reads the layout file into the hairs and the sign cut-outs.
 #include "app/uZentil.h"
 
+#include "app/wrap32.h"
 #include "platform/textfile.h"
 
 namespace {
-
-// Left + width as 32-bit two's-complement arithmetic, so that any pair of
-// numbers the file holds gives a defined result.
-std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
-    return std::int32_t(std::uint32_t(a) + std::uint32_t(b));
-}
 
 void ReadRect(TextFile& file, TRect& r) {
     // Width and height go into Right and Bottom until the line is checked.

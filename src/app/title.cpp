@@ -2,6 +2,8 @@
 // and the start click that opens the board.
 #include "app/uZentil.h"
 
+#include "app/wrap32.h"
+
 #include "platform/application.h"
 #include "platform/user32.h"
 
@@ -83,14 +85,16 @@ void THairForm::MoveTitleCursor(std::int32_t X, std::int32_t Y) {
 
 void THairForm::TitleMouseDown(std::int32_t X, std::int32_t Y) {
     if (!FScreen) return;  // no display to open the board on
-    const std::int64_t W = FTitleCursor ? FTitleCursor->FWidth : 0;
-    const std::int64_t H = FTitleCursor ? FTitleCursor->FHeight : 0;
-    const std::int64_t cx = X + W / 2;
-    const std::int64_t cy = Y + H / 2;
-    const std::int64_t PX = FSignPos[3].X, PY = FSignPos[3].Y;
-    const std::int64_t Wb = std::int64_t(FSignRect[3].Right) - FSignRect[3].Left;
-    const std::int64_t Hb = std::int64_t(FSignRect[3].Bottom) - FSignRect[3].Top;
-    if (!(PX < cx && cx < PX + Wb && PY < cy && cy < PY + Hb)) return;
+    const std::int32_t W = FTitleCursor ? FTitleCursor->FWidth : 0;
+    const std::int32_t H = FTitleCursor ? FTitleCursor->FHeight : 0;
+    // Every sum here wraps in 32 bits, as the layout's Right and Bottom do:
+    // Wb and Hb are then exactly the sizes the layout file gave.
+    const std::int32_t cx = WrapAdd(X, W / 2);
+    const std::int32_t cy = WrapAdd(Y, H / 2);
+    const std::int32_t PX = FSignPos[3].X, PY = FSignPos[3].Y;
+    const std::int32_t Wb = WrapSub(FSignRect[3].Right, FSignRect[3].Left);
+    const std::int32_t Hb = WrapSub(FSignRect[3].Bottom, FSignRect[3].Top);
+    if (!(PX < cx && cx < WrapAdd(PX, Wb) && PY < cy && cy < WrapAdd(PY, Hb))) return;
 
     SignTimer->SetEnabled(false);
     FInTitle = false;
