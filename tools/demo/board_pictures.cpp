@@ -1,4 +1,4 @@
-// The board pictures: a seamless skin texture, a carved wooden name plaque
+// The board pictures: a seamless skin texture, a carved wooden name plate
 // for the corner (painted over the very same skin so it sits on the board
 // without a seam) and a rat-tail comb pointer whose tip is the click point.
 #include <cmath>
@@ -60,53 +60,12 @@ void PaintCornerPlaque(Canvas& c) {
         c.Fill(nail, [at](Vec p, float) { return Ramp({Rgb8(252, 228, 140), Rgb8(200, 160, 60), Rgb8(110, 76, 20)}, (p.x - at.x + p.y - at.y + 5) / 10); });
     }
 
-    const TextStyle style{4.4f, 2.1f, 1.5f};
-    const Strokes name = TextStrokes("ZENTIL", {97 - TextWidth("ZENTIL", style) / 2, 29}, style);
+    // The name alone, carved into the middle of the panel: nothing on the
+    // plate may look like a button, since the pointer never gets onto it.
+    const TextStyle style{4.8f, 2.3f, 1.0f};
+    const Strokes name = TextStrokes("ZENTIL", {97 - TextWidth("ZENTIL", style) / 2, 72 - 3 * style.unit}, style);
     c.FillColour(Moved(name, {0.7f, 1.3f}), Rgb8(240, 204, 146), 0.9f);
     c.FillColour(name, Rgb8(60, 32, 14));
-
-    // An ink circle drawn in one brush stroke, swelling and thinning, with a
-    // single curly hair growing inside it.
-    Strokes enso;
-    const Vec centre{66, 99};
-    Vec last{};
-    for (int i = 0; i <= 60; ++i) {
-        const float t = float(i) / 60;
-        const float a = -1.1f + t * 2 * kPi * 0.9f;
-        const Vec p{centre.x + 19 * std::cos(a), centre.y + 17.5f * std::sin(a)};
-        const float r = 0.7f + 2.4f * std::pow(std::sin(kPi * std::pow(t, 0.7f)), 0.8f);
-        if (i > 0) enso.segments.push_back({last, p, r, r});
-        last = p;
-    }
-    c.FillColour(enso, Rgb8(30, 24, 20));
-    std::vector<Vec> sprout;
-    for (int i = 0; i <= 40; ++i) {
-        const float t = float(i) / 40;
-        sprout.push_back({centre.x - 1 + 2.5f * std::sin(t * kPi * 1.2f), centre.y + 13 - 22 * t});
-    }
-    for (int i = 1; i <= 30; ++i) {
-        const float a = kPi + float(i) / 30 * 1.6f * kPi;
-        const float r = 5.5f - 2.0f * float(i) / 30;
-        sprout.push_back({sprout[40].x + 5.5f + r * std::cos(a), sprout[40].y + r * std::sin(a)});
-    }
-    Strokes hair;
-    hair.Add(sprout, 1.9f, 1.2f);
-    c.FillColour(hair, Rgb8(22, 18, 16));
-
-    // A red seal stamp with three hairs carved out of it.
-    const RoundBox seal{{132, 99}, {17, 17}, 3};
-    c.Fill(seal, [](Vec p, float) { return Mix(Rgb8(214, 56, 38), Rgb8(150, 28, 20), Clamp01((p.y - 82) / 34)); }, 0.95f);
-    c.FillColour(Outline(Grown(seal, -3), 0.7f), Rgb8(246, 190, 160), 0.9f);
-    Strokes carved;
-    for (int k = 0; k < 3; ++k) {
-        std::vector<Vec> line;
-        for (int i = 0; i <= 12; ++i) {
-            const float t = float(i) / 12;
-            line.push_back({124 + 8.0f * float(k) + 2.2f * std::sin(t * 2 * kPi + float(k)), 109 - 19 * t});
-        }
-        carved.Add(line, 1.2f, 0.8f);
-    }
-    c.FillColour(carved, Rgb8(246, 190, 160), 0.9f);
 }
 
 Canvas PaintComb() {
