@@ -1,66 +1,14 @@
 // The GIF writer: its LZW stream decodes back to the pixels, across code
-// widths and table resets, and frames store only what changed.
+// widths and table resets, frames store only what changed, and each frame
+// keeps its own delay.
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "common/gif_writer.h"
+#include "gif_reader.h"
 
 namespace {
-
-// A plain GIF LZW decoder, the reader's side of the stream.
-std::vector<std::uint8_t> Decode(const std::vector<std::uint8_t>& code, int minCodeSize) {
-    const int clear = 1 << minCodeSize, end = clear + 1;
-    std::vector<std::vector<std::uint8_t>> table;
-    auto reset = [&] {
-        table.clear();
-        for (int i = 0; i < clear; ++i) table.push_back({std::uint8_t(i)});
-        table.push_back({});
-        table.push_back({});
-    };
-    reset();
-    int width = minCodeSize + 1;
-    std::size_t bitPos = 0;
-    auto read = [&]() -> int {
-        int v = 0;
-        for (int i = 0; i < width; ++i, ++bitPos) {
-            if (bitPos / 8 >= code.size()) return -1;
-            v |= ((code[bitPos / 8] >> (bitPos % 8)) & 1) << i;
-        }
-        return v;
-    };
-    std::vector<std::uint8_t> out;
-    int previous = -1;
-    for (;;) {
-        const int c = read();
-        if (c < 0 || c == end) break;
-        if (c == clear) {
-            reset();
-            width = minCodeSize + 1;
-            previous = -1;
-            continue;
-        }
-        std::vector<std::uint8_t> entry;
-        if (c < int(table.size()))
-            entry = table[std::size_t(c)];
-        else if (c == int(table.size()) && previous >= 0) {
-            entry = table[std::size_t(previous)];
-            entry.push_back(entry[0]);
-        } else {
-            ADD_FAILURE() << "bad code " << c;
-            break;
-        }
-        out.insert(out.end(), entry.begin(), entry.end());
-        if (previous >= 0 && table.size() < 4096) {
-            auto grown = table[std::size_t(previous)];
-            grown.push_back(entry[0]);
-            table.push_back(grown);
-            if (int(table.size()) == (1 << width) && width < 12) ++width;
-        }
-        previous = c;
-    }
-    return out;
-}
 
 TEST(GifWriter, LzwStreamsDecodeBackToThePixels) {
     std::mt19937 random(7);
@@ -79,7 +27,7 @@ TEST(GifWriter, LzwStreamsDecodeBackToThePixels) {
     cases.push_back({"stripes", stripes});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(Decode(GifLzw(c.pixels, 8), 8), c.pixels);
+        EXPECT_EQ(gifread::DecodeLzw(GifLzw(c.pixels, 8), 8), c.pixels);
     }
 }
 
@@ -89,7 +37,8 @@ TEST(GifWriter, LaterFramesWithTheSamePaletteStoreOnlyTheChangedRectangle) {
     b.pixels[std::size_t(12 * 40 + 5)] = 9;
     b.pixels[std::size_t(14 * 40 + 8)] = 9;
     const IndexedFrame frames[] = {a, b};
-    const auto gif = EncodeGif(frames, 100);
+    const int delays[] = {100, 100};
+    const auto gif = EncodeGif(frames, delays);
     ASSERT_GE(gif.size(), 20u);
     EXPECT_EQ(std::string(gif.begin(), gif.begin() + 6), "GIF89a");
     EXPECT_EQ(gif.back(), 0x3B);
@@ -104,6 +53,32 @@ TEST(GifWriter, LaterFramesWithTheSamePaletteStoreOnlyTheChangedRectangle) {
     EXPECT_EQ(at(3), 12);  // top
     EXPECT_EQ(at(5), 4);   // width: columns 5..8
     EXPECT_EQ(at(7), 3);   // height: rows 12..14
+}
+
+TEST(GifWriter, EachFrameKeepsItsOwnDelayRoundedSoTheTotalDoesNotDrift) {
+    struct Case {
+        const char* what;
+        std::vector<int> delaysMs;
+        std::vector<int> expectedCs;
+    };
+    const Case cases[] = {
+        {"whole seconds", {1000, 1000, 2500}, {100, 100, 250}},
+        {"a session's own pace", {40, 120, 300, 1000, 80}, {4, 12, 30, 100, 8}},
+        {"thirds of a tenth", {33, 33, 33, 33, 33, 33}, {3, 4, 3, 3, 4, 3}},
+        {"too short to show", {0, 40, 4, 4}, {1, 3, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const IndexedFrame still{8, 4, std::vector<std::uint8_t>(32, 2), std::vector<PALETTEENTRY>(256)};
+        std::vector<IndexedFrame> frames(c.delaysMs.size(), still);
+        for (std::size_t i = 0; i < frames.size(); ++i) frames[i].pixels[i] = 7;  // each frame differs a little
+        const gifread::Gif gif = gifread::Read(EncodeGif(frames, c.delaysMs));
+        ASSERT_EQ(gif.frames.size(), frames.size());
+        std::vector<int> delays;
+        for (const auto& f : gif.frames) delays.push_back(f.delayCs);
+        EXPECT_EQ(delays, c.expectedCs);
+        for (std::size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(gif.frames[i].pixels, frames[i].pixels) << "frame " << i;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// zentil-animate OUT.gif DELAY_MS FRAME.png...: turns page shots into one
-// animated GIF.
+// zentil-animate OUT.gif TIMES FRAME.png...: turns page shots into one
+// animated GIF. TIMES is a file giving the time (in milliseconds, one number
+// a line) at which each shot was taken and then the time the session ended,
+// so every frame stays up as long as its page did in the session.
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -9,12 +10,44 @@
 #include "common/gif_writer.h"
 #include "common/png_reader.h"
 
-int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: zentil-animate OUT.gif DELAY_MS FRAME.png...\n");
-        return 2;
+namespace {
+
+int Usage() {
+    std::fprintf(stderr, "usage: zentil-animate OUT.gif TIMES FRAME.png...\n");
+    return 2;
+}
+
+// The delays between consecutive times, or an empty list (and a message)
+// when the file cannot serve `frames` frames.
+std::vector<int> DelaysFromTimes(const char* path, std::size_t frames) {
+    std::ifstream in(path);
+    std::vector<long long> times;
+    for (long long t; in >> t;) times.push_back(t);
+    if (!in.eof()) {
+        std::fprintf(stderr, "zentil-animate: %s is not a list of times in milliseconds\n", path);
+        return {};
     }
-    const int delay = std::atoi(argv[2]);
+    if (times.size() != frames + 1) {
+        std::fprintf(stderr, "zentil-animate: %s holds %zu times; %zu frames need %zu (each shot and the end)\n", path,
+                     times.size(), frames, frames + 1);
+        return {};
+    }
+    std::vector<int> delays;
+    for (std::size_t i = 0; i < frames; ++i) {
+        const long long delay = times[i + 1] - times[i];
+        if (delay < 0 || delay > 600'000) {
+            std::fprintf(stderr, "zentil-animate: %s: time %lld follows %lld\n", path, times[i + 1], times[i]);
+            return {};
+        }
+        delays.push_back(int(delay));
+    }
+    return delays;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) return Usage();
     std::vector<IndexedFrame> frames;
     for (int i = 3; i < argc; ++i) {
         IndexedFrame frame;
@@ -29,7 +62,9 @@ int main(int argc, char** argv) {
         }
         frames.push_back(std::move(frame));
     }
-    const auto gif = EncodeGif(frames, delay);
+    const std::vector<int> delays = DelaysFromTimes(argv[2], frames.size());
+    if (delays.empty()) return 1;
+    const auto gif = EncodeGif(frames, delays);
     std::ofstream out(argv[1], std::ios::binary);
     out.write(reinterpret_cast<const char*>(gif.data()), std::streamsize(gif.size()));
     if (!out) {

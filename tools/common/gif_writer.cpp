@@ -95,7 +95,7 @@ std::vector<std::uint8_t> GifLzw(std::span<const std::uint8_t> indexes, int minC
     return bits.Finish();
 }
 
-std::vector<std::uint8_t> EncodeGif(std::span<const IndexedFrame> frames, int delayMs) {
+std::vector<std::uint8_t> EncodeGif(std::span<const IndexedFrame> frames, std::span<const int> delaysMs) {
     std::vector<std::uint8_t> out = {'G', 'I', 'F', '8', '9', 'a'};
     if (frames.empty()) return out;
     const int width = frames[0].width, height = frames[0].height;
@@ -104,12 +104,18 @@ std::vector<std::uint8_t> EncodeGif(std::span<const IndexedFrame> frames, int de
     out.insert(out.end(), {0x70, 0, 0});  // no global table, 8-bit colour resolution
     // Loop forever.
     out.insert(out.end(), {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0});
+    // Rounding the running total, not each delay, keeps a run of 33 ms
+    // frames at 3, 3, 4 hundredths instead of drifting to 3 each.
+    std::int64_t shownMs = 0, shownCs = 0;
     for (std::size_t f = 0; f < frames.size(); ++f) {
         const IndexedFrame& frame = frames[f];
+        shownMs += f < delaysMs.size() ? std::max(0, delaysMs[f]) : 0;
+        const std::int64_t delayCs = std::max<std::int64_t>(1, (shownMs + 5) / 10 - shownCs);
+        shownCs += delayCs;
         const bool samePalette = f > 0 && frame.palette == frames[f - 1].palette;
         const Box box = samePalette ? Changed(frames[f - 1], frame) : Box{0, 0, width, height};
         out.insert(out.end(), {0x21, 0xF9, 4, 0x04});  // graphic control: keep the previous frame under this one
-        Put16(out, std::max(1, delayMs / 10));
+        Put16(out, int(std::min<std::int64_t>(delayCs, 65535)));
         out.insert(out.end(), {0, 0});
         out.push_back(0x2C);
         Put16(out, box.left);

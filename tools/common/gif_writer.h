@@ -17,9 +17,11 @@ struct IndexedFrame {
     std::vector<PALETTEENTRY> palette;         // up to 256 colours
 };
 
-// Encodes the frames (all of the first frame's size) shown delayMs apart,
-// looping forever.
-std::vector<std::uint8_t> EncodeGif(std::span<const IndexedFrame> frames, int delayMs);
+// Encodes the frames (all of the first frame's size), each shown for its
+// own delay in milliseconds, looping forever; a frame without a delay gets
+// the shortest. GIF counts delays in hundredths of a second: each is rounded
+// so that the running total follows the true one, with one hundredth at least.
+std::vector<std::uint8_t> EncodeGif(std::span<const IndexedFrame> frames, std::span<const int> delaysMs);
 
 // The LZW code stream of one image, as GIF stores it (before sub-blocks).
 std::vector<std::uint8_t> GifLzw(std::span<const std::uint8_t> indexes, int minCodeSize);

@@ -3,6 +3,11 @@
 // the start click, a stroll over the board, some hairs toggled and untoggled,
 // a right click, and Esc. Shots go to SHOTDIR/frame-NNN.png (by default in
 // the folder the replay runs in).
+//
+// The person takes time as a person does: each pointer move and each pause
+// lets virtual time pass, so the sign's timer ticks along the way. After
+// every shot, and once at the end, the script asks for the clock, so that
+// the animation made from the shots can show each one as long as it lasted.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,21 +19,82 @@
 
 namespace {
 
-int shot = 0;
-std::string shotDir;
+// Milliseconds between two pointer moves of a walk, and the pause before
+// a click: an unhurried hand.
+constexpr int kMoveMs = 40;
+constexpr int kBeforeClickMs = 300;
 
-void Shot() { std::printf("shot %sframe-%03d.png\n", shotDir.c_str(), ++shot); }
+// Writes the script line by line and plays each line on a session of its
+// own as it goes, to know when the program's timer will tick: a shot is
+// taken at every tick that falls inside a pause or a walk, so the
+// animation shows each blink of the sign when it happened.
+class Person {
+public:
+    Person(HeadlessSession& session, std::string shotDir) : session_(session), shotDir_(std::move(shotDir)) {}
 
-// A straight walk from one point to another in `steps` moves, with a shot
-// every `every` moves.
-void Walk(TPoint& at, TPoint to, int steps, int every) {
-    for (int i = 1; i <= steps; ++i) {
-        const int x = at.X + (to.X - at.X) * i / steps, y = at.Y + (to.Y - at.Y) * i / steps;
-        std::printf("move %d %d\n", x, y);
-        if (i % every == 0 || i == steps) Shot();
+    void Shot() {
+        std::printf("shot %sframe-%03d.png\n", shotDir_.c_str(), ++shots_);
+        std::printf("clock\n");
     }
-    at = to;
-}
+
+    void Pause(int ms) {
+        const std::uint32_t deadline = session_.Backend().Now() + std::uint32_t(ms);
+        while (const auto due = session_.App().NextTimerDue()) {
+            if (std::int32_t(*due - deadline) > 0) break;
+            Wait(std::int32_t(*due - session_.Backend().Now()));
+            Shot();
+        }
+        Wait(std::int32_t(deadline - session_.Backend().Now()));
+    }
+
+    void Move(TPoint to) {
+        Pause(kMoveMs);
+        std::printf("move %d %d\n", to.X, to.Y);
+        session_.Move(to.X, to.Y);
+        at_ = to;
+    }
+
+    // A straight walk to `to` in `steps` moves, with a shot every `every` moves.
+    void Walk(TPoint to, int steps, int every) {
+        const TPoint from = at_;
+        for (int i = 1; i <= steps; ++i) {
+            Move({from.X + (to.X - from.X) * i / steps, from.Y + (to.Y - from.Y) * i / steps});
+            if (i % every == 0 || i == steps) Shot();
+        }
+    }
+
+    void Click(backend::Button button) {
+        Pause(kBeforeClickMs);
+        std::printf("down %s %d %d\n", button == backend::Button::Right ? "right" : "left", at_.X, at_.Y);
+        session_.Down(button, at_.X, at_.Y);
+        Shot();
+    }
+
+    void Key(std::uint16_t code) {
+        std::printf("key %d\n", code);
+        session_.Key(code);
+    }
+
+    // The last line of the clock: when the session's last picture ends.
+    void End() {
+        std::printf("clock\n");
+        Key(27);
+    }
+
+    TPoint At() const { return at_; }
+
+private:
+    void Wait(std::int32_t ms) {
+        if (ms <= 0) return;
+        std::printf("wait %d\n", ms);
+        session_.Wait(std::uint32_t(ms));
+    }
+
+    HeadlessSession& session_;
+    std::string shotDir_;
+    int shots_ = 0;
+    TPoint at_{};
+};
 
 // A black pixel of the hair's first shape, as a page point, if it has one.
 bool BlackPoint(TBitmap& sheet, const THairItem& hair, TPoint& point) {
@@ -52,7 +118,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: zentil-demo-script DIR [SHOTDIR]\n");
         return 2;
     }
-    if (argc == 3) shotDir = std::string(argv[2]) + "/";
+    const std::string shotDir = argc == 3 ? std::string(argv[2]) + "/" : "";
     std::unique_ptr<InFolder> in;
     try {
         in = std::make_unique<InFolder>(argv[1]);
@@ -73,41 +139,35 @@ int main(int argc, char** argv) {
     TBitmap sheet;
     sheet.LoadFromFile("brki.bmp");
 
-    std::printf("# A person plays the toy.\n");
-    TPoint at{120, 520};
-    std::printf("move %d %d\n", at.X, at.Y);
-    Shot();
-    for (int i = 0; i < 3; ++i) {
-        std::printf("wait 1000\n");
-        Shot();
-    }
-    const TPoint onButton{buttonPos.X + (button.Right - button.Left) / 2 - W / 2,
-                          buttonPos.Y + (button.Bottom - button.Top) / 2 - H / 2};
-    Walk(at, onButton, 12, 3);
-    std::printf("wait 1000\n");
-    Shot();
-    std::printf("down left %d %d\n", at.X, at.Y);
-    Shot();
-
     std::vector<TPoint> strokes;
     for (int i = 1; i <= 14; ++i) {
         TPoint p;
         if (BlackPoint(sheet, form.FHairs[i], p)) strokes.push_back(p);
     }
+
+    std::printf("# A person plays the toy.\n");
+    Person person(session, shotDir);
+    person.Move({120, 520});
+    person.Shot();
+    person.Pause(3000);  // the sign blinks meanwhile
+    const TPoint onButton{buttonPos.X + (button.Right - button.Left) / 2 - W / 2,
+                          buttonPos.Y + (button.Bottom - button.Top) / 2 - H / 2};
+    person.Walk(onButton, 12, 3);
+    person.Pause(1000);
+    person.Click(backend::Button::Left);
+
     for (std::size_t k = 0; k < strokes.size(); k += 2) {
-        Walk(at, strokes[k], 6, 3);
-        std::printf("down left %d %d\n", at.X, at.Y);
-        Shot();
+        person.Walk(strokes[k], 6, 3);
+        person.Click(backend::Button::Left);
     }
     if (!strokes.empty()) {
-        Walk(at, strokes[0], 8, 4);
-        std::printf("down left %d %d\n", at.X, at.Y);
-        Shot();
+        person.Walk(strokes[0], 8, 4);
+        person.Click(backend::Button::Left);
     }
-    Walk(at, TPoint{20, 30}, 8, 2);  // into the corner picture: pushed out
-    std::printf("down right %d %d\n", at.X, at.Y);
-    Shot();
-    Walk(at, TPoint{600, 450}, 8, 4);
-    std::printf("key 27\n");
+    person.Walk({20, 30}, 8, 2);  // into the corner picture: pushed out
+    person.Click(backend::Button::Right);
+    person.Walk({600, 450}, 8, 4);
+    person.Pause(1500);  // a last look before Esc ends the toy
+    person.End();
     return 0;
 }

@@ -4,7 +4,7 @@
 //
 // Commands, one a line (blank lines and lines starting with # are skipped):
 //   move X Y | down left|middle|right X Y | key CODE [shift] [ctrl] [alt]
-//   wait MS | shot FILE | shot-hidden FILE | state
+//   wait MS | shot FILE | shot-hidden FILE | state | clock
 #include <unistd.h>
 
 #include <charconv>
@@ -92,6 +92,9 @@ void Run(HeadlessSession& session, const std::vector<std::string>& w) {
     } else if (c == "state") {
         Expect(w, 1, "state");
         std::cout << StateJson(session) << '\n';
+    } else if (c == "clock") {
+        Expect(w, 1, "clock");
+        std::cout << "clock " << session.Backend().Now() << '\n';
     } else {
         throw ScriptError{"unknown command '" + c + "'"};
     }
