@@ -68,4 +68,11 @@ void WriteContent(const Content& content, const std::string& dir);
 // Writes preview-title-1.png, preview-title-2.png and preview-board.png.
 void WritePreview(const Content& content, const std::string& dir);
 
+// The sizes the desktop icon is painted at.
+constexpr int kIconSizes[] = {32, 48, 64, 128, 256};
+
+// Writes the desktop icon as dir/hicolor/SIZExSIZE/apps/zentil.png for every
+// size, making the folders.
+void WriteIcons(const std::string& dir);
+
 }  // namespace demo

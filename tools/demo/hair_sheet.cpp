@@ -11,18 +11,6 @@
 namespace demo {
 namespace {
 
-struct HairStyle {
-    float length;      // pixels walked before the curl
-    float lean;        // starting direction, radians right of straight up
-    float wave;        // bending strength, radians a pixel
-    float waveLength;  // pixels
-    float wavePhase;
-    float curlTurns;   // turns of the spiral at the tip, 0 for none
-    float curlRadius;  // its outer radius in pixels
-    float curlSide;    // +1 curls clockwise, -1 anticlockwise
-    bool kinky;        // bends in sharp alternations instead of smooth waves
-};
-
 constexpr HairStyle kStyles[kHairCount] = {
     {150, -0.10f, 0.012f, 90, 0.0f, 0.0f, 0, 1, false},   {118, 0.15f, 0.006f, 120, 1.0f, 1.25f, 16, -1, false},
     {140, 0.00f, 0.050f, 22, 0.0f, 0.0f, 0, 1, true},     {112, -0.20f, 0.010f, 100, 0.5f, 0.8f, 22, 1, false},
@@ -32,29 +20,6 @@ constexpr HairStyle kStyles[kHairCount] = {
     {125, 0.20f, 0.015f, 80, 3.0f, 0.6f, 20, -1, false},   {160, -0.10f, 0.020f, 60, 1.0f, 0.0f, 0, 1, false},
     {105, 0.00f, 0.005f, 100, 0.0f, 2.0f, 11, -1, false},  {140, 0.12f, 0.012f, 70, 2.5f, 0.45f, 26, 1, false},
 };
-
-// Walks the hair from its root (0, 0) upwards, turning a little at each step.
-std::vector<Vec> HairPath(const HairStyle& s) {
-    constexpr float kStep = 1.2f, kGrowth = 1.2f;
-    std::vector<Vec> path{{0, 0}};
-    Vec at{0, 0};
-    float heading = -kPi / 2 + s.lean;
-    for (float walked = 0; walked < s.length * kGrowth; walked += kStep) {
-        const float bend = std::sin(2 * kPi * walked / s.waveLength + s.wavePhase);
-        heading += s.wave * kStep * (s.kinky ? (bend > 0 ? 1.0f : -1.0f) : bend);
-        at = at + Vec{std::cos(heading), std::sin(heading)} * kStep;
-        path.push_back(at);
-    }
-    const float total = s.curlTurns * 2 * kPi;
-    for (float turned = 0; turned < total;) {
-        const float radius = s.curlRadius * 1.15f * (1.0f - 0.55f * turned / total);
-        heading += s.curlSide * kStep / radius;
-        turned += kStep / radius;
-        at = at + Vec{std::cos(heading), std::sin(heading)} * kStep;
-        path.push_back(at);
-    }
-    return path;
-}
 
 // The smallest box holding every pixel that is not see-through.
 Box Tight(const Picture& p, std::uint8_t white) {
@@ -128,6 +93,28 @@ Piece PaintShadow(const std::vector<Vec>& path, const Palette& palette) {
 }
 
 }  // namespace
+
+std::vector<Vec> HairPath(const HairStyle& s) {
+    constexpr float kStep = 1.2f, kGrowth = 1.2f;
+    std::vector<Vec> path{{0, 0}};
+    Vec at{0, 0};
+    float heading = -kPi / 2 + s.lean;
+    for (float walked = 0; walked < s.length * kGrowth; walked += kStep) {
+        const float bend = std::sin(2 * kPi * walked / s.waveLength + s.wavePhase);
+        heading += s.wave * kStep * (s.kinky ? (bend > 0 ? 1.0f : -1.0f) : bend);
+        at = at + Vec{std::cos(heading), std::sin(heading)} * kStep;
+        path.push_back(at);
+    }
+    const float total = s.curlTurns * 2 * kPi;
+    for (float turned = 0; turned < total;) {
+        const float radius = s.curlRadius * 1.15f * (1.0f - 0.55f * turned / total);
+        heading += s.curlSide * kStep / radius;
+        turned += kStep / radius;
+        at = at + Vec{std::cos(heading), std::sin(heading)} * kStep;
+        path.push_back(at);
+    }
+    return path;
+}
 
 HairSheet MakeHairSheet(const Palette& palette) {
     std::vector<Piece> firsts, seconds;

@@ -44,4 +44,22 @@ struct HairSheet {
 };
 HairSheet MakeHairSheet(const Palette& palette);
 
+// How one hair grows.
+struct HairStyle {
+    float length;      // pixels walked before the curl
+    float lean;        // starting direction, radians right of straight up
+    float wave;        // bending strength, radians a pixel
+    float waveLength;  // pixels
+    float wavePhase;
+    float curlTurns;   // turns of the spiral at the tip, 0 for none
+    float curlRadius;  // its outer radius in pixels
+    float curlSide;    // +1 curls clockwise, -1 anticlockwise
+    bool kinky;        // bends in sharp alternations instead of smooth waves
+};
+// Walks the hair from its root (0, 0) upwards, turning a little at each step.
+std::vector<Vec> HairPath(const HairStyle& style);
+
+// The desktop icon, size x size, on a see-through background.
+Canvas PaintIcon(int size);
+
 }  // namespace demo

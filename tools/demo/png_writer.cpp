@@ -1,5 +1,5 @@
-// A minimal PNG writer for the previews: one IDAT of stored (uncompressed)
-// deflate blocks, so no compression library is needed.
+// A minimal PNG writer for the previews and the icon: one IDAT of stored
+// (uncompressed) deflate blocks, so no compression library is needed.
 #include <array>
 #include <fstream>
 #include <stdexcept>
@@ -38,12 +38,13 @@ void Chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<s
 
 }  // namespace
 
-void WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
+void WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& pixels, bool alpha) {
+    const int channels = alpha ? 4 : 3;
     std::vector<std::uint8_t> raw;  // each row: filter type 0, then the pixels
     for (int y = 0; y < height; ++y) {
         raw.push_back(0);
-        const auto row = rgb.begin() + std::ptrdiff_t(y) * width * 3;
-        raw.insert(raw.end(), row, row + width * 3);
+        const auto row = pixels.begin() + std::ptrdiff_t(y) * width * channels;
+        raw.insert(raw.end(), row, row + width * channels);
     }
     std::vector<std::uint8_t> zlib{0x78, 0x01};
     for (std::size_t at = 0; at < raw.size() || at == 0; at += 65535) {
@@ -63,7 +64,7 @@ void WritePng(const std::string& path, int width, int height, const std::vector<
     std::vector<std::uint8_t> header;
     PutBig32(header, std::uint32_t(width));
     PutBig32(header, std::uint32_t(height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, no interlace
+    header.insert(header.end(), {8, std::uint8_t(alpha ? 6 : 2), 0, 0, 0});  // 8-bit RGB or RGBA, no interlace
     std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Chunk(out, "IHDR", header);
     Chunk(out, "IDAT", zlib);
