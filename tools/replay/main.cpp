@@ -121,6 +121,7 @@ COMMANDS
   shot FILE                       writes the visible page as a PNG picture
   shot-hidden FILE                writes the hidden page likewise
   state                           prints the program's state as JSON
+  clock                           prints the virtual time as "clock MS"
 
 EXIT STATUS
   0   the script ran to its end
