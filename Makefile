@@ -11,12 +11,15 @@ RUN_PACKAGES  := g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev
 # What the tests, benchmarks and sanitizer builds need on top. xfonts-base
 # gives a bare X server the core fonts SDL's message box draws with.
 TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
-                 xvfb xdotool x11-apps xfonts-base
+                 xvfb xdotool x11-apps xfonts-base desktop-file-utils groff-base
 
 # The CMake targets playing needs: the program and the demo pictures.
 RUN_TARGETS := zentil demo-content
+# What `make install` lays out, under PREFIX (staged under DESTDIR if given).
+INSTALL_TARGETS := $(RUN_TARGETS) zentil-replay zentil-icons zentil-man
+PREFIX ?= /usr/local
 
-.PHONY: all deps deps-run build build-run run test test-fast sanitize fuzz bench demo clean
+.PHONY: all deps deps-run build build-run run install test test-fast sanitize fuzz bench demo clean
 
 all: build
 
@@ -52,6 +55,11 @@ run: build-run
 	  echo "zentil: no display here (neither DISPLAY nor WAYLAND_DISPLAY is set); 'make demo' plays it as screenshots instead."; \
 	  exit 1; fi
 	cd $(BUILD)/demo-content && ../zentil
+
+install: deps-run
+	$(configure)
+	@cmake --build $(BUILD) -j $(JOBS) --target $(INSTALL_TARGETS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # Every test: the unit, replay and real-X-server tests, then the same unit
 # tests and short fuzz runs again under AddressSanitizer and UBSan.

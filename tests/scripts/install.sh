@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The install: what `make install` lays out under a staging DESTDIR, for two
+# prefixes. Every file lands and nothing else does; the desktop entry is
+# valid and plays the installed demo folder; the icons are PNGs of their
+# size; the manual page renders cleanly and names every option the program's
+# --help names; the installed programs run from the staged tree.
+#
+#   bash install.sh BUILD_DIR SOURCE_DIR
+set -uo pipefail
+BUILD_DIR=$(cd "${1:?usage: install.sh BUILD_DIR SOURCE_DIR}" && pwd)
+SOURCE_DIR=$(cd "${2:?usage: install.sh BUILD_DIR SOURCE_DIR}" && pwd)
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+for tool in desktop-file-validate groff; do
+    command -v "$tool" >/dev/null 2>&1 ||
+        fail "$tool not found (Debian packages desktop-file-utils, groff-base; the Makefile installs them)"
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+content=(napis.bmp kurzor1.bmp zentil.dat brko.bmp brki.bmp tekstura.bmp kurzor2.bmp)
+icon_sizes=(32 48 64 128 256)
+
+# Every file an install lays out, relative to the prefix. A new installed
+# file belongs in this list.
+expected_files() {
+    echo bin/zentil
+    echo bin/zentil-replay
+    for f in "${content[@]}"; do echo "share/zentil/demo/$f"; done
+    echo share/applications/zentil.desktop
+    for s in "${icon_sizes[@]}"; do echo "share/icons/hicolor/${s}x$s/apps/zentil.png"; done
+    echo share/man/man6/zentil.6
+    echo share/doc/zentil/LICENSE
+}
+
+# The width, height and colour type of a PNG file, from its header.
+png_header() {
+    [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || return 1
+    local b
+    read -ra b < <(od -An -tu1 -j16 -N10 "$1")
+    echo "$(((b[0] << 24) | (b[1] << 16) | (b[2] << 8) | b[3])) $(((b[4] << 24) | (b[5] << 16) | (b[6] << 8) | b[7])) ${b[9]}"
+}
+
+# The value of KEY in the [Desktop Entry] group of a desktop file.
+entry_value() { sed -n "/^\[Desktop Entry\]/,/^\[/ s/^$2=//p" "$1" | head -n 1; }
+
+check_install() {
+    local prefix=$1 stage="$work/stage$RANDOM"
+    echo "== install under $prefix"
+    DESTDIR="$stage" cmake --install "$BUILD_DIR" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+        { cat "$work/install.log" >&2; fail "cmake --install failed for $prefix"; }
+    local root="$stage$prefix"
+    [ -d "$root" ] || fail "nothing landed under DESTDIR$prefix"
+
+    # Exactly the expected files, and no file outside the prefix.
+    diff <(expected_files | sort) <(cd "$root" && find . -type f | sed 's|^\./||' | sort) ||
+        fail "the files under $prefix differ from the expected list (< expected, > landed)"
+    [ -z "$(cd "$stage" && find . -type f -not -path ".$prefix/*")" ] || fail "files landed outside $prefix"
+
+    for p in zentil zentil-replay; do [ -x "$root/bin/$p" ] || fail "bin/$p is not executable"; done
+    for f in "${content[@]}"; do
+        cmp -s "$BUILD_DIR/demo-content/$f" "$root/share/zentil/demo/$f" || fail "share/zentil/demo/$f is not the demo's $f"
+    done
+    cmp -s "$SOURCE_DIR/LICENSE" "$root/share/doc/zentil/LICENSE" || fail "the installed LICENSE is not the project's"
+
+    # The desktop entry: valid, and it starts the installed program in the
+    # installed demo folder with the installed icon.
+    local entry="$root/share/applications/zentil.desktop"
+    desktop-file-validate "$entry" || fail "desktop-file-validate rejects zentil.desktop"
+    local type name exec path icon
+    type=$(entry_value "$entry" Type) name=$(entry_value "$entry" Name) exec=$(entry_value "$entry" Exec)
+    path=$(entry_value "$entry" Path) icon=$(entry_value "$entry" Icon)
+    [ "$type" = Application ] || fail "Type=$type, not Application"
+    [ "$name" = Zentil ] || fail "Name=$name, not Zentil"
+    [ "$exec" = "$prefix/bin/zentil" ] || fail "Exec=$exec, not $prefix/bin/zentil"
+    [ "$path" = "$prefix/share/zentil/demo" ] || fail "Path=$path, not the installed demo folder $prefix/share/zentil/demo"
+    for f in "${content[@]}"; do [ -f "$stage$path/$f" ] || fail "Path=$path holds no $f"; done
+    [ "$icon" = zentil ] || fail "Icon=$icon, not zentil"
+
+    # Each icon is an RGBA PNG (colour type 6) of the size its folder names.
+    for s in "${icon_sizes[@]}"; do
+        local header
+        header=$(png_header "$root/share/icons/hicolor/${s}x$s/apps/zentil.png") || fail "the ${s}x$s icon is not a PNG"
+        [ "$header" = "$s $s 6" ] || fail "the ${s}x$s icon's header says width, height, colour type = $header"
+    done
+
+    # The manual page renders without warnings and names every option.
+    local man="$root/share/man/man6/zentil.6"
+    grep -q '^\.TH ZENTIL 6 ' "$man" || fail "zentil.6 has no title line for ZENTIL in section 6"
+    local rendered
+    rendered=$(groff -man -Tutf8 -ww -z "$man" 2>&1) || fail "groff fails on zentil.6"
+    [ -z "$rendered" ] || fail "groff warns about zentil.6: $rendered"
+    rendered=$(groff -man -Tascii -P-cbou "$man" 2>/dev/null)
+    for section in NAME SYNOPSIS DESCRIPTION OPTIONS; do
+        grep -q "^$section" <<<"$rendered" || fail "zentil.6 has no $section section"
+    done
+    local options
+    options=$("$root/bin/zentil" --help | grep -oE '(^|[ ,])--?[a-z][a-z-]*' | sed 's/^[ ,]//' | sort -u)
+    [ -n "$options" ] || fail "zentil --help names no options"
+    for option in $options; do
+        grep -qe "$option" <<<"$rendered" || fail "zentil.6 does not mention $option"
+    done
+
+    # The installed programs run from the staged tree, with no display.
+    local version
+    version=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$root/bin/zentil" --version) ||
+        fail "the installed zentil --version failed"
+    [[ "$version" =~ ^zentil\ [0-9]+\.[0-9]+ ]] || fail "the installed zentil --version printed '$version'"
+    local state
+    state=$(printf 'state\n' | timeout 10 "$root/bin/zentil-replay" -C "$stage$path") ||
+        fail "the installed zentil-replay does not run on the installed demo folder"
+    grep -q '"FInTitle":true' <<<"$state" || fail "the installed demo folder does not start the title: $state"
+    echo "ok: $(expected_files | wc -l) files, $version"
+}
+
+check_install /usr/local
+check_install /opt/zentil-test
+echo "PASS"

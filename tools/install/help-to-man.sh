@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# help-to-man.sh PROGRAM OUT: writes the manual page (section 6) of PROGRAM
+# from its own --help and --version, so the page says what the program says.
+#
+# The help text is read in the layout the programs print:
+#   NAME - SUMMARY           the first line: the page's name and summary
+#   Usage: NAME ...          the synopsis
+#   text at the left margin  the description, or under a heading its text
+#   HEADING                  a line in capitals (or ending in a colon) starts a section
+#     TERM  DESCRIPTION      an item: a term, two or more spaces, its description;
+#           more words       lines indented to the description (or, under a term
+#                            standing alone, well past the term) continue it
+#     Some words:            an indented line ending in a colon is text
+set -euo pipefail
+program=$1
+out=$2
+
+help=$("$program" --help)
+version=$("$program" --version | head -n 1)
+first=$(printf '%s\n' "$help" | head -n 1)
+[[ "$first" =~ ^[^\ ]+\ -\ . ]] || { echo "help-to-man: $program --help does not start with 'NAME - SUMMARY'" >&2; exit 1; }
+
+tmp=$(mktemp "$out.XXXXXX")
+trap 'rm -f "$tmp"' EXIT
+printf '%s\n' "$help" | awk -v version="$version" '
+  # roff treats backslashes and hyphens, and dots or quotes at the start of
+  # a line, as markup.
+  function text(s) {
+    gsub(/\\/, "\\e", s)
+    gsub(/-/, "\\-", s)
+    if (s ~ /^[.\047]/) s = "\\&" s
+    return s
+  }
+  function flush() {
+    if (term != "") { print ".TP"; print "\\fB" text(term) "\\fR"; if (desc != "") print text(desc) }
+    term = ""; desc = ""
+  }
+  function section(title) { flush(); print ".SH " title; gap = 0 }
+  NR == 1 {
+    name = $1; summary = $0; sub(/^[^ ]+ - /, "", summary)
+    print ".TH " toupper(text(name)) " 6 \"\" \"" text(version) "\" \"Games\""
+    print ".SH NAME"; print text(name) " \\- " text(summary)
+    next
+  }
+  /^Usage: / {
+    if (!synopsis) section("SYNOPSIS"); else print ".br"
+    synopsis = 1
+    line = $0; sub("^Usage: *" name " *", "", line)
+    print ".B " text(name); if (line != "") print text(line)
+    next
+  }
+  /^$/ { flush(); gap = 1; next }
+  /^[A-Z][A-Z ]*$/ || /^[^ ].*:$/ { heading = $0; sub(/:$/, "", heading); section(toupper(text(heading))); headed = 1; next }
+  /^ +[^ ]/ {
+    indent = match($0, /[^ ]/) - 1
+    line = substr($0, indent + 1)
+    if (term != "" && (descColumn ? indent >= descColumn : indent > termIndent + 4)) {
+      desc = desc (desc == "" ? "" : " ") line
+      if (!descColumn) descColumn = indent
+      next
+    }
+    flush()
+    if (line !~ /  / && line ~ /:$/) { print ".PP"; print text(line); gap = 0; next }
+    termIndent = indent
+    if (match(line, /  +/)) {
+      term = substr(line, 1, RSTART - 1); desc = substr(line, RSTART + RLENGTH)
+      descColumn = indent + RSTART + RLENGTH - 1
+    } else {
+      term = line; desc = ""; descColumn = 0
+    }
+    next
+  }
+  {
+    if (!headed && !described) { section("DESCRIPTION"); described = 1 }
+    else { flush(); if (gap) print ".PP" }
+    gap = 0
+    print text($0)
+  }
+  END { flush() }
+' > "$tmp"
+mv "$tmp" "$out"
+trap - EXIT
