@@ -354,4 +354,38 @@ TEST(TextFileLines, FileReadsAcrossBufferBoundsAsMemoryDoes) {
     EXPECT_EQ(TakeError(fromMemory), 0);
 }
 
+// Where each number was found, as an author's editor numbers the lines. The
+// reader's own line rule (only CR ends a line) is not changed by it.
+TEST(TextFileLines, TokensAndTheEditorLinesTheyStandOn) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string script;
+        std::vector<std::pair<std::string, int>> found;  // after each 'r'
+    };
+    const std::vector<Case> cases = {
+        {"CR LF lines", "head\r\n1 2\r\n$1F\r\n", "s r r s r", {{"1", 2}, {"2", 2}, {"$1F", 3}}},
+        {"lone CR lines", "head\r7\r\r8", "s r s r", {{"7", 2}, {"8", 4}}},
+        {"a lone LF counts for the editor, not for the reader", "head\n5\r6", "s r", {{"6", 2}}},
+        {"a number taken from a later line", "h\r\n1\r\n\r\n 2", "s r r", {{"1", 2}, {"2", 4}}},
+        {"a bad token is kept as written", "h\r\n1 3.5 x", "s r r r", {{"1", 2}, {"3.5", 2}, {"x", 2}}},
+        {"the end of the file gives no token", "h\r\n1\r\n", "s r r", {{"1", 2}, {"", 3}}},
+        {"a cut token and its rest", "h\r" + std::string(33, '9'), "s r r",
+         {{std::string(32, '9'), 2}, {"9", 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextFile file;
+        file.OpenMemory(Bytes(c.text));
+        std::vector<std::pair<std::string, int>> found;
+        for (char step : c.script) {
+            if (step == 's') file.SkipLine();
+            if (step != 'r') continue;
+            file.ReadInteger();
+            found.emplace_back(file.Token(), file.TokenLine());
+        }
+        EXPECT_EQ(found, c.found);
+    }
+}
+
 }  // namespace

@@ -111,6 +111,10 @@ void TextFile::Release() {
     data_ = nullptr;
     len_ = 0;
     pos_ = 0;
+    line_ = 1;
+    afterCr_ = false;
+    token_.clear();
+    tokenLine_ = 0;
 }
 
 void TextFile::Open(const std::string& fileName) {
@@ -200,16 +204,25 @@ int TextFile::PeekByte() {
     return c;
 }
 
+void TextFile::Consume() {
+    const std::uint8_t c = data_[pos_++];
+    // An LF right after a CR belongs to the same line end.
+    if (c == '\r' || (c == '\n' && !afterCr_)) ++line_;
+    afterCr_ = c == '\r';
+}
+
 int TextFile::ReadByte() {
     const int c = PeekByte();
-    if (c >= 0) ++pos_;
+    if (c >= 0) Consume();
     return c;
 }
 
 std::int32_t TextFile::ReadInteger() {
     if (!EnsureOpen()) return 0;
     int c;
-    while (IsBlank(c = PeekByte())) ++pos_;
+    while (IsBlank(c = PeekByte())) Consume();
+    token_.clear();
+    tokenLine_ = line_;
     if (c < 0) return 0;
 
     // The byte that ends the token stays for the next number or line skip.
@@ -217,8 +230,9 @@ std::int32_t TextFile::ReadInteger() {
     std::size_t n = 0;
     while (n < kMaxToken && (c = PeekByte()) > 32) {
         token[n++] = char(c);
-        ++pos_;
+        Consume();
     }
+    token_.assign(token, n);
     std::int32_t value = 0;
     const bool ok = token[0] == '$' ? ConvertHex(token, n, value) : ConvertDecimal(token, n, value);
     if (!ok) {
@@ -234,7 +248,7 @@ void TextFile::SkipLine() {
     int c;
     while ((c = ReadByte()) >= 0) {
         if (c == '\r') {
-            if (PeekByte() == '\n') ++pos_;
+            if (PeekByte() == '\n') Consume();
             return;
         }
     }

@@ -35,9 +35,18 @@ public:
 
     bool IsOpen() const;
 
+    // Where the last ReadInteger found its number, for tools that point an
+    // author at it: the token as it stood in the file (empty when the number
+    // came from the end of the file) and the line it began on, counted as a
+    // text editor counts them (CR LF, a lone CR and a lone LF each end one),
+    // from 1. Reading goes by the rules above whatever these say.
+    const std::string& Token() const { return token_; }
+    int TokenLine() const { return tokenLine_; }
+
 private:
     int ReadByte();   // the next byte, or -1 at the end (physical end or byte 26)
     int PeekByte();
+    void Consume();   // passes over the byte PeekByte gave, counting line ends
     bool Fill();
     bool EnsureOpen();
     void Release();
@@ -50,4 +59,8 @@ private:
     const std::uint8_t* data_ = nullptr;  // the bytes not yet consumed are data_[pos_, len_)
     std::size_t len_ = 0;
     std::size_t pos_ = 0;
+    int line_ = 1;           // the editor line of the next byte
+    bool afterCr_ = false;   // the last byte passed over was a CR
+    std::string token_;
+    int tokenLine_ = 0;
 };
