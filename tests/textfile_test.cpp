@@ -366,7 +366,7 @@ TEST(TextFileLines, TokensAndTheEditorLinesTheyStandOn) {
     const std::vector<Case> cases = {
         {"CR LF lines", "head\r\n1 2\r\n$1F\r\n", "s r r s r", {{"1", 2}, {"2", 2}, {"$1F", 3}}},
         {"lone CR lines", "head\r7\r\r8", "s r s r", {{"7", 2}, {"8", 4}}},
-        {"a lone LF counts for the editor, not for the reader", "head\n5\r6", "s r", {{"6", 2}}},
+        {"a lone LF counts for the editor, not for the reader", "head\n5\r6", "s r", {{"6", 3}}},
         {"a number taken from a later line", "h\r\n1\r\n\r\n 2", "s r r", {{"1", 2}, {"2", 4}}},
         {"a bad token is kept as written", "h\r\n1 3.5 x", "s r r r", {{"1", 2}, {"3.5", 2}, {"x", 2}}},
         {"the end of the file gives no token", "h\r\n1\r\n", "s r r", {{"1", 2}, {"", 3}}},
