@@ -1,0 +1,80 @@
+// zentil-check: reads a board folder with the program's own readers and
+// drawing code and says what would go wrong when the program shows it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/uZentil.h"
+#include "platform/wintypes.h"
+
+namespace check {
+
+enum class Severity { Warning, Error };
+
+// What a finding is about, so that a picture of the board can mark it.
+struct Subject {
+    enum Kind { None, Sign, Hair, Corner } kind = None;
+    int number = 0;  // sign cut-out 1..3 or hair 1..14
+    friend bool operator==(const Subject&, const Subject&) = default;
+};
+
+struct Finding {
+    Finding(std::string file_, int line_, Severity severity_, std::string text_, Subject subject_ = {})
+        : file(std::move(file_)), line(line_), severity(severity_), text(std::move(text_)), subject(subject_) {}
+
+    std::string file;  // bare name in the folder
+    int line = 0;      // zentil.dat's line, 0 when none applies
+    Severity severity = Severity::Error;
+    std::string text;
+    Subject subject;
+};
+
+// One page as the program left it: 800 x 600 palette indexes and the
+// display palette in force.
+struct Page {
+    std::vector<std::uint8_t> pixels;
+    std::array<PALETTEENTRY, 256> palette{};
+};
+
+struct Result {
+    std::vector<Finding> findings;
+    // The program shows at least one message box for these files.
+    bool programMessage = false;
+
+    // What the picture of the board needs: both screens as drawn and the
+    // geometry as the program read it.
+    Page title, board;
+    OneBased<THairItem, 14> hairs;
+    OneBased<TRect, 3> signRect;
+    OneBased<TPoint, 3> signPos;
+    std::int32_t cornerWidth = 0, cornerHeight = 0;
+    std::int32_t pointerWidth = 0, pointerHeight = 0;  // the title pointer
+    TPoint titlePointer;                              // where the title shot shows it
+
+    int Count(Severity severity) const;
+    bool Marked(Subject subject) const;
+};
+
+constexpr int kPageWidth = 800;
+constexpr int kPageHeight = 600;
+
+// Checks the board in `folder`. Never throws for anything the files hold.
+Result CheckFolder(const std::filesystem::path& folder);
+
+// "FILE[:LINE]: error|warning: TEXT".
+std::string FormatFinding(const Finding& finding);
+// The closing line.
+std::string Summary(const std::string& folder, const Result& result);
+// 0 when nothing was found, 2 when the program shows a message, else 1.
+int ExitStatus(const Result& result);
+
+// Writes the title and the board side by side with every rectangle outlined
+// and numbered, those with findings in red. False with `error` set when the
+// file cannot be written.
+bool WritePicture(const Result& result, const std::string& path, std::string& error);
+
+}  // namespace check

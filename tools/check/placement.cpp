@@ -1,0 +1,262 @@
+// Where things land: blits that would be refused (the display does not clip,
+// so a copy that does not fit draws nothing), the start button's reach, and
+// which black pixels of the hair sheet a click can reach.
+#include <algorithm>
+#include <vector>
+
+#include "checks.h"
+#include "common/session.h"
+
+namespace check {
+namespace {
+
+using Wide = std::int64_t;  // room for any sum of two 32-bit numbers
+
+Wide Width(const TRect& r) { return Wide(r.Right) - r.Left; }
+Wide Height(const TRect& r) { return Wide(r.Bottom) - r.Top; }
+
+std::string Describe(const TRect& r) {
+    return "(left " + std::to_string(r.Left) + ", top " + std::to_string(r.Top) + ", " + std::to_string(Width(r)) +
+           " x " + std::to_string(Height(r)) + ")";
+}
+std::string Describe(const TPoint& p) { return "(" + std::to_string(p.X) + ", " + std::to_string(p.Y) + ")"; }
+
+bool InsideSource(const TRect& r, const IDirectDrawSurface& source) {
+    return r.Left >= 0 && r.Top >= 0 && r.Left <= r.Right && r.Top <= r.Bottom && r.Right <= source.Width() &&
+           r.Bottom <= source.Height();
+}
+
+// Asks the display itself: the same copy onto the spare page-sized surface.
+bool Refused(IDirectDrawSurface* spare, IDirectDrawSurface* source, const TRect& rect, TPoint at, DWORD flags) {
+    return spare->BltFast(DWORD(at.X), DWORD(at.Y), source, &rect, flags) != DD_OK;
+}
+
+std::string SizeOf(const IDirectDrawSurface& s) { return std::to_string(s.Width()) + " x " + std::to_string(s.Height()); }
+
+// A rectangle of a picture copied to one place: says why the copy is refused.
+struct Copy {
+    const char* what;   // "its first shape", ...
+    int number;         // where the rectangle's numbers begin on the data line
+    const TRect& rect;
+    const char* place;  // "its first place", ...
+    int placeNumber;
+    TPoint at;
+};
+
+class Placement {
+public:
+    Placement(HeadlessSession& session, const LayoutWalk& walk, std::vector<Finding>& findings)
+        : form_(session.Form()), walk_(walk), findings_(findings) {}
+
+    void Run() {
+        if (!form_.FScreen || !form_.FScreen->FSpare) return;
+        CheckSigns();
+        CheckButtonReach();
+        CheckCorner();
+        CheckHairShapes();
+        CheckClicks();
+    }
+
+private:
+    bool Usable(int dataLine) const { return walk_.usable[std::size_t(dataLine)]; }
+
+    void Add(int dataLine, int number, Severity severity, const std::string& text, Subject subject) {
+        findings_.push_back({"zentil.dat", LineOf(walk_, dataLine, number), severity, text, subject});
+    }
+
+    // Reports the first reason each copy of one rectangle is refused: a
+    // rectangle outside its picture spoils every place it goes to.
+    void CheckCopies(int dataLine, IDirectDrawSurface* source, const char* sourceName, const std::vector<Copy>& copies,
+                     DWORD flags, Subject subject) {
+        const std::string who = DataLineName(dataLine) + ": ";
+        std::vector<const TRect*> badRects;
+        for (const Copy& c : copies) {
+            if (!Refused(form_.FScreen->FSpare, source, c.rect, c.at, flags)) continue;
+            if (!InsideSource(c.rect, *source)) {
+                if (std::find(badRects.begin(), badRects.end(), &c.rect) != badRects.end()) continue;
+                badRects.push_back(&c.rect);
+                Add(dataLine, c.number, Severity::Error,
+                    who + c.what + " " + Describe(c.rect) + " is not inside " + sourceName + " (" + SizeOf(*source) +
+                        "), so it is never drawn",
+                    subject);
+            } else {
+                Add(dataLine, c.placeNumber, Severity::Error,
+                    who + c.place + " " + Describe(c.at) + " puts " + c.what + " (" + std::to_string(Width(c.rect)) +
+                        " x " + std::to_string(Height(c.rect)) + ") partly off the 800 x 600 page, so it is not drawn there",
+                    subject);
+            }
+        }
+    }
+
+    void CheckSigns() {
+        if (!form_.FSignSurface) return;
+        for (int k = 1; k <= 3; ++k)
+            if (Usable(kHairLines + k - 1))
+                CheckCopies(kHairLines + k - 1, form_.FSignSurface, "napis.bmp",
+                        {{"the cut-out", 0, form_.FSignRect[k], "its place", 4, form_.FSignPos[k]}}, DDBLTFAST_WAIT,
+                        {Subject::Sign, k});
+    }
+
+    void CheckButtonReach() {
+        TPoint click;
+        if (!Usable(kHairLines + 2) || FindStartClick(form_, click)) return;
+        const Wide W = form_.FTitleCursor ? form_.FTitleCursor->FWidth : 0;
+        const Wide H = form_.FTitleCursor ? form_.FTitleCursor->FHeight : 0;
+        Add(kHairLines + 2, 0, Severity::Error,
+            "start button: the title pointer's centre (" + std::to_string(W / 2) + ", " + std::to_string(H / 2) +
+                " from the corner of kurzor1.bmp) reaches columns " + std::to_string(W / 2) + " to " +
+                std::to_string(std::max<Wide>(0, kPageWidth - W) + W / 2) + " and rows " + std::to_string(H / 2) + " to " +
+                std::to_string(std::max<Wide>(0, kPageHeight - H) + H / 2) +
+                " and is never strictly inside the button, so the board can never be opened",
+            {Subject::Sign, 3});
+    }
+
+    void CheckCorner() {
+        if (!form_.FBrkoSurface) return;
+        if (!Refused(form_.FScreen->FSpare, form_.FBrkoSurface, TRect{0, 0, form_.FBrkoWidth, form_.FBrkoHeight}, {0, 0},
+                     DDBLTFAST_WAIT))
+            return;
+        findings_.push_back({"brko.bmp", 0, Severity::Error,
+                             "the corner picture (" + SizeOf(*form_.FBrkoSurface) +
+                                 ") is larger than the 800 x 600 page, so it is never drawn",
+                             {Subject::Corner, 0}});
+    }
+
+    void CheckHairShapes() {
+        if (!form_.FBrkiSurface) return;
+        for (int i = 1; i <= 14; ++i) {
+            if (!Usable(i - 1)) continue;
+            const THairItem& h = form_.FHairs[i];
+            CheckCopies(i - 1, form_.FBrkiSurface, "brki.bmp",
+                        {{"its first shape", 0, h.ShapeA, "its first place", 10, h.PosA},
+                         {"its second shape", 4, h.ShapeB, "its second place", 12, h.PosB},
+                         {"its first shape", 0, h.ShapeA, "its toggled place", 8, h.PosToggled}},
+                        DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT, {Subject::Hair, i});
+        }
+    }
+
+    // The hit test reads the sheet: a click at a page point is a hit on the
+    // lowest hair whose first shape, at its first place, is pure black there.
+    // The pointer cannot enter the corner picture, so no click lands there.
+    void CheckClicks() {
+        IDirectDrawSurface* sheet = form_.FBrkiSurface;
+        if (!sheet) return;
+        const auto& palette = form_.FScreen->FDirectDraw->DisplayPalette();
+        bool anyBlack = false;
+        for (const PALETTEENTRY& e : palette) anyBlack |= e.peRed == 0 && e.peGreen == 0 && e.peBlue == 0;
+        if (!anyBlack) return;  // the palette's finding covers every hair
+
+        std::vector<std::uint8_t> owner(std::size_t(kPageWidth) * kPageHeight, 0);
+        struct Count {
+            long long black = 0, reachable = 0, underCorner = 0;
+        };
+        std::vector<Count> counts(15);
+        std::vector<std::vector<std::size_t>> reach(15);  // page points each hair can be clicked at
+        for (int i = 1; i <= 14; ++i) {
+            const THairItem& h = form_.FHairs[i];
+            // Only the part of the shape that lies on the sheet can read black.
+            const Wide left = std::max<Wide>(h.ShapeA.Left, 0), top = std::max<Wide>(h.ShapeA.Top, 0);
+            const Wide right = std::min<Wide>(h.ShapeA.Right, sheet->Width());
+            const Wide bottom = std::min<Wide>(h.ShapeA.Bottom, sheet->Height());
+            for (Wide sy = top; sy < bottom; ++sy) {
+                const auto row = sheet->Row(int(sy));
+                for (Wide sx = left; sx < right; ++sx) {
+                    const PALETTEENTRY& e = palette[row[std::size_t(sx)]];
+                    if (e.peRed || e.peGreen || e.peBlue) continue;
+                    ++counts[std::size_t(i)].black;
+                    const Wide x = Wide(h.PosA.X) + (sx - h.ShapeA.Left), y = Wide(h.PosA.Y) + (sy - h.ShapeA.Top);
+                    if (x < 0 || y < 0 || x >= kPageWidth || y >= kPageHeight) continue;
+                    if (x < form_.FBrkoWidth && y < form_.FBrkoHeight) {
+                        ++counts[std::size_t(i)].underCorner;
+                        continue;
+                    }
+                    const std::size_t at = std::size_t(y) * kPageWidth + std::size_t(x);
+                    ++counts[std::size_t(i)].reachable;
+                    reach[std::size_t(i)].push_back(at);
+                    if (!owner[at]) owner[at] = std::uint8_t(i);
+                }
+            }
+        }
+        for (int i = 1; i <= 14; ++i)
+            if (Usable(i - 1))
+                ReportClicks(i, counts[std::size_t(i)].black, counts[std::size_t(i)].reachable,
+                                                   counts[std::size_t(i)].underCorner, reach[std::size_t(i)], owner);
+    }
+
+    void ReportClicks(int i, long long black, long long reachable, long long underCorner,
+                      const std::vector<std::size_t>& points, const std::vector<std::uint8_t>& owner) {
+        const int line = i - 1;
+        const Subject subject{Subject::Hair, i};
+        const std::string who = "hair " + std::to_string(i) + ": ";
+        if (black == 0) {
+            Add(line, 0, Severity::Error, who + "its first shape has no pure black pixel, so it can never be clicked",
+                subject);
+            return;
+        }
+        if (reachable == 0) {
+            Add(line, 10, Severity::Error,
+                who + "none of its " + std::to_string(black) +
+                    " black pixels can be clicked: they lie under the corner picture or off the page",
+                subject);
+            return;
+        }
+        if (underCorner)
+            Add(line, 10, Severity::Warning,
+                who + std::to_string(underCorner) + " of its " + std::to_string(black) +
+                    " black pixels lie under the corner picture, where the pointer cannot go",
+                subject);
+        long long shadowed = 0;
+        std::vector<int> by;
+        for (std::size_t at : points)
+            if (owner[at] != i) {
+                ++shadowed;
+                if (std::find(by.begin(), by.end(), owner[at]) == by.end()) by.push_back(owner[at]);
+            }
+        if (!shadowed) return;
+        std::sort(by.begin(), by.end());
+        std::string others;
+        for (std::size_t k = 0; k < by.size(); ++k)
+            others += (k ? (k + 1 == by.size() ? " and " : ", ") : "") + std::to_string(by[k]);
+        const std::string lower = (by.size() == 1 ? "hair " : "hairs ") + others;
+        if (shadowed == reachable) {
+            Add(line, 10, Severity::Error,
+                who + "every black pixel it shows lies on a black pixel of " + lower +
+                    ", which the lower number wins, so it can never be clicked",
+                subject);
+            return;
+        }
+        Add(line, 10, Severity::Warning,
+            who + std::to_string(shadowed) + " of its " + std::to_string(reachable) + " clickable black pixels (" +
+                std::to_string((shadowed * 100 + reachable / 2) / reachable) + "%) lie on black pixels of " + lower +
+                ", which " + (by.size() == 1 ? "takes" : "take") + " those clicks (the lower number wins)",
+            subject);
+    }
+
+    THairForm& form_;
+    const LayoutWalk& walk_;
+    std::vector<Finding>& findings_;
+};
+
+}  // namespace
+
+bool FindStartClick(const THairForm& form, TPoint& click) {
+    // The pointer stays where the system pointer can go: its picture is kept
+    // inside the page at the right and the bottom, so clicks come at 0 to
+    // 800 - W and 0 to 600 - H; the test is on the picture's centre.
+    const Wide W = form.FTitleCursor ? form.FTitleCursor->FWidth : 0;
+    const Wide H = form.FTitleCursor ? form.FTitleCursor->FHeight : 0;
+    const Wide PX = form.FSignPos[3].X, PY = form.FSignPos[3].Y;
+    const Wide Wb = Width(form.FSignRect[3]), Hb = Height(form.FSignRect[3]);
+    const Wide lowX = std::max(PX + 1, W / 2), highX = std::min(PX + Wb - 1, std::max<Wide>(0, kPageWidth - W) + W / 2);
+    const Wide lowY = std::max(PY + 1, H / 2), highY = std::min(PY + Hb - 1, std::max<Wide>(0, kPageHeight - H) + H / 2);
+    if (lowX > highX || lowY > highY) return false;
+    // The middle of the reachable part of the button.
+    click = {std::int32_t((lowX + highX) / 2 - W / 2), std::int32_t((lowY + highY) / 2 - H / 2)};
+    return true;
+}
+
+void CheckPlacement(HeadlessSession& session, const LayoutWalk& walk, std::vector<Finding>& findings) {
+    Placement(session, walk, findings).Run();
+}
+
+}  // namespace check
