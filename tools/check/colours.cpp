@@ -68,7 +68,8 @@ void CheckPaletteTable(const Screen& screen, const TBitmap& picture, std::vector
 void CheckPictureColours(const Screen& screen, const char* file, const TBitmap& picture, bool keyed,
                          std::vector<Finding>& findings) {
     const auto& palette = screen.page.palette;
-    const int key = NearestPaletteIndex(palette, RGB(255, 255, 255));
+    // Without pure white in the palette, the palette's own finding says what turns see-through.
+    const int key = Holds(palette, RGB(255, 255, 255)) ? NearestPaletteIndex(palette, RGB(255, 255, 255)) : -1;
     if (picture.IsIndexed()) {
         const int highest = HighestIndex(picture), entries = int(picture.ColorTable().size());
         if (highest >= entries)
