@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "base/wintypes.h"
 #include "common/in_folder.h"
-#include "platform/wintypes.h"
 
 namespace fixtures {
 

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "base/wintypes.h"
 #include "display/RkScreen2.h"
 #include "display/RkSprite2.h"
 #include "platform/form.h"
 #include "platform/timer.h"
-#include "platform/wintypes.h"
 
 // One clickable hair of the board.
 struct THairItem {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/wintypes.h"
+#include "base/wintypes.h"
 
 namespace backend {
 

@@ -3,7 +3,7 @@
 // short spans instead of the whole page.
 #include "backend/presenter.h"
 
-#include "platform/table_lookup.h"
+#include "base/table_lookup.h"
 
 #include <algorithm>
 #include <cstring>

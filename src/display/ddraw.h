@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
+#include "base/wintypes.h"
 #include "platform/gdi.h"
-#include "platform/wintypes.h"
 
 // Results.
 constexpr HRESULT DD_OK = 0;

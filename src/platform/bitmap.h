@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/wintypes.h"
 #include "platform/gdi.h"
-#include "platform/wintypes.h"
 
 class TBitmap {
 public:

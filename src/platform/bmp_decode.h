@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/wintypes.h"
+#include "base/wintypes.h"
 
 // Pictures larger than this are refused as too large to hold, before any
 // pixel memory is taken: a header may claim anything.

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "base/table_lookup.h"
 #include "platform/bitmap.h"
-#include "platform/table_lookup.h"
 
 std::uint8_t NearestPaletteIndex(const std::array<PALETTEENTRY, 256>& palette, COLORREF color) {
     const int r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);

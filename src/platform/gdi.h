@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/wintypes.h"
+#include "base/wintypes.h"
 
 class TBitmap;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/wintypes.h"
+#include "base/wintypes.h"
 
 struct IndexedFrame {
     int width = 0;

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "platform/wintypes.h"
+#include "base/wintypes.h"
 
 // Returns false (with errno-style text in `error`) when the file cannot be written.
 bool WriteIndexedPng(const std::string& path, std::span<const std::uint8_t> pixels, int width, int height,

@@ -1,4 +1,4 @@
-// The handful of plain platform types that the stand-ins and the program share.
+// The handful of plain types every layer shares: integers, rectangles, points, palette entries.
 #pragma once
 
 #include <cstdint>
