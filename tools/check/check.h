@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/uZentil.h"
-#include "platform/wintypes.h"
+#include "base/wintypes.h"
 
 namespace check {
 
