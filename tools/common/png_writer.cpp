@@ -1,4 +1,5 @@
-// Indexed PNG output through libpng.
+// PNG output through libpng: one row writer behind the indexed and the
+// colour forms.
 #include "common/png_writer.h"
 
 #include <png.h>
@@ -6,41 +7,82 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <vector>
+#include <filesystem>
 
-bool WriteIndexedPng(const std::string& path, std::span<const std::uint8_t> pixels, int width, int height,
-                     std::span<const PALETTEENTRY, 256> palette, std::string& error) {
-    if (width <= 0 || height <= 0 || pixels.size() < std::size_t(width) * height) {
+namespace {
+
+// Removes a half-written picture. Only a plain file: a device or pipe named
+// as the output (/dev/full, a fifo) is left where it is.
+void RemoveHalfPicture(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+}
+
+struct PngForm {
+    int colourType;           // PNG_COLOR_TYPE_*
+    int bytesPerPixel;
+    const png_color* palette;  // 256 entries for the indexed form, else null
+};
+
+bool WritePngFile(const std::string& path, std::span<const std::uint8_t> pixels, int width, int height,
+                  const PngForm& form, std::string& error) {
+    const std::size_t rowBytes = std::size_t(width) * form.bytesPerPixel;
+    if (width <= 0 || height <= 0 || pixels.size() < rowBytes * std::size_t(height)) {
         error = "nothing to write";
         return false;
     }
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         error = std::strerror(errno);
         return false;
     }
+    // From here on a failure removes what was written: no half picture stays.
+    const auto fail = [&](const char* why) {
+        std::fclose(file);
+        RemoveHalfPicture(path);
+        error = why;
+        return false;
+    };
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);
-        error = "out of memory";
-        return false;
+        return fail("out of memory");
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        error = "write failed";
-        return false;
+        return fail("write failed");
     }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, form.colourType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color colors[256];
-    for (int i = 0; i < 256; ++i) colors[i] = {palette[i].peRed, palette[i].peGreen, palette[i].peBlue};
-    png_set_PLTE(png, info, colors, 256);
+    if (form.palette) png_set_PLTE(png, info, form.palette, 256);
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y) png_write_row(png, pixels.data() + std::size_t(y) * width);
+    for (int y = 0; y < height; ++y) png_write_row(png, pixels.data() + std::size_t(y) * rowBytes);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    // The last bytes reach the disk at the close: its failure is a failed write.
+    if (std::fflush(file) != 0) return fail(std::strerror(errno));
+    if (std::fclose(file) != 0) {
+        RemoveHalfPicture(path);
+        error = std::strerror(errno);
+        return false;
+    }
     return true;
+}
+
+}  // namespace
+
+bool WriteIndexedPng(const std::string& path, std::span<const std::uint8_t> pixels, int width, int height,
+                     std::span<const PALETTEENTRY, 256> palette, std::string& error) {
+    png_color colours[256];
+    for (int i = 0; i < 256; ++i) colours[i] = {palette[i].peRed, palette[i].peGreen, palette[i].peBlue};
+    return WritePngFile(path, pixels, width, height, {PNG_COLOR_TYPE_PALETTE, 1, colours}, error);
+}
+
+bool WriteColourPng(const std::string& path, std::span<const std::uint8_t> pixels, int width, int height,
+                    PngChannels channels, std::string& error) {
+    const bool alpha = channels == PngChannels::Rgba;
+    return WritePngFile(path, pixels, width, height,
+                        {alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, int(channels), nullptr}, error);
 }

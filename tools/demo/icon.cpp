@@ -85,7 +85,7 @@ void WriteIcons(const std::string& dir) {
         const std::string sizeName = std::to_string(size) + "x" + std::to_string(size);
         const std::string folder = dir + "/hicolor/" + sizeName + "/apps";
         std::filesystem::create_directories(folder);
-        WritePng(folder + "/zentil.png", size, size, rgba, true);
+        WritePng(folder + "/zentil.png", size, size, rgba, PngChannels::Rgba);
     }
 }
 
