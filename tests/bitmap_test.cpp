@@ -47,7 +47,7 @@ constexpr std::uint32_t BiRgb = 0, BiRle8 = 1, BiRle4 = 2, BiBitfields = 3, BiAl
 // Builds a BMP file. The file-size field is always false (1): real files
 // carry wrong ones and a reader must not depend on it.
 struct BmpFile {
-    std::uint32_t headerSize = 40;  // 12 is the OS/2 core header
+    std::uint32_t headerSize = 40;  // 12 is the OS/2 core header; 16 and 64 the OS/2 2.x one
     std::int32_t width = 1;
     std::int32_t height = 1;  // negative: rows stored top first
     std::uint16_t planes = 1;
@@ -81,6 +81,8 @@ struct BmpFile {
             Put32(b, std::uint32_t(height));
             Put16(b, planes);
             Put16(b, bitsPerPixel);
+        }
+        if (headerSize >= 40) {  // the short OS/2 2.x header ends with the bit count
             Put32(b, compression);
             Put32(b, 0);  // image size, often 0
             Put32(b, 2835);
@@ -205,6 +207,14 @@ std::vector<FormatCase> FormatCases() {
     BmpFile bitfields16 = rgb16;
     bitfields16.compression = BiBitfields;
 
+    // Two pixels of 32 bits under masks in a 56-byte header.
+    BmpFile wide32;
+    wide32.bitsPerPixel = 32;
+    wide32.compression = BiBitfields;
+    wide32.headerSize = 56;
+    wide32.width = 2;
+    wide32.height = 1;
+
     return {
         {"Rgb1",
          Indexed(1, 10, 2, {{0, 0, 0, 0}, {255, 255, 255, 0}}, Rows({{0b10101100, 0b11000000}, {0x00, 0x40}})),
@@ -222,7 +232,7 @@ std::vector<FormatCase> FormatCases() {
                   f.pixels = Rows({{0, 7, 255}, {128, 1, 2}}, true);
               }),
          true, rgb8Picture},
-        {"Rgb8LastRowUnpadded", With(rgb8, [](BmpFile& f) { f.pixels.resize(f.pixels.size() - 1); }), true,
+        {"Rgb8LastRowUnpadded", With(rgb8, [](BmpFile& f) { f.pixels.pop_back(); }), true,
          rgb8Picture},
         {"Rgb8ShortTableIndexBeyondIsBlack",
          With(rgb8,
@@ -256,6 +266,41 @@ std::vector<FormatCase> FormatCases() {
          With(Indexed(4, 4, 1, Ramp(3), Rows({{0x21, 0x0F}})), [](BmpFile& f) { f.headerSize = 12; }),
          true,
          {{2, 1, 0, 15}}},
+        // OS/2 2.x: the 64-byte header and its 16-byte short form, both
+        // with 4-byte table entries; the short form has no colour count, so
+        // its table runs up to the pixels.
+        {"Os2V2Rgb8", With(rgb8, [](BmpFile& f) { f.headerSize = 64; }), true, rgb8Picture},
+        {"Os2V2ShortRgb8", With(rgb8, [](BmpFile& f) { f.headerSize = 16; }), true, rgb8Picture},
+        {"Os2V2ShortRgb4TableCutByPixelOffset",
+         With(Indexed(4, 4, 1, Ramp(3), Rows({{0x21, 0x0F}})), [](BmpFile& f) { f.headerSize = 16; }),
+         true,
+         {{2, 1, 0, 15}}},
+        {"Os2V2Rgb1",
+         With(Indexed(1, 3, 1, {{9, 9, 9, 0}, {200, 100, 50, 0}}, Rows({{0b01100000}})),
+              [](BmpFile& f) {
+                  f.headerSize = 64;
+                  f.colorsUsed = 2;
+              }),
+         true,
+         {{0, 1, 1}}},
+        {"Os2V2Rle8", With(rle8, [](BmpFile& f) { f.headerSize = 64; }), true, rlePicture},
+        {"Os2V2Rle4",
+         With(rle4, [](BmpFile& f) { f.headerSize = 64; }),
+         true,
+         {{0, 0, 0, 9, 9, 0}, {0, 0, 0, 0, 0, 0}, {7, 7, 0, 0, 0, 0}, {5, 1, 5, 1, 2, 3}}},
+        // 2 bits a pixel, the leftmost in the top two bits, with a table of four.
+        {"Rgb2",
+         Indexed(2, 5, 2, Ramp(4), Rows({{0b00011011, 0b11000000}, {0b10010011, 0b01000000}})),
+         true,
+         {{0, 1, 2, 3, 3}, {2, 1, 0, 3, 1}}},
+        {"Rgb2TopDownShortTable",
+         With(Indexed(2, 5, 2, Ramp(3), Rows({{0b00011011, 0b11000000}, {0b10010011, 0b01000000}}, true)),
+              [](BmpFile& f) {
+                  f.height = -2;
+                  f.colorsUsed = 3;
+              }),
+         true,
+         {{0, 1, 2, 3, 3}, {2, 1, 0, 3, 1}}},
         {"Rle8", rle8, true, rlePicture},
         {"Rle4", rle4, true, {{0, 0, 0, 9, 9, 0}, {0, 0, 0, 0, 0, 0}, {7, 7, 0, 0, 0, 0}, {5, 1, 5, 1, 2, 3}}},
         {"Rle8EndOfBitmapAfterFirstRow",
@@ -345,6 +390,8 @@ std::vector<FormatCase> FormatCases() {
               }),
          false, rgb24Picture},
         {"Core24", With(rgb24, [](BmpFile& f) { f.headerSize = 12; }), false, rgb24Picture},
+        {"Os2V2Rgb24", With(rgb24, [](BmpFile& f) { f.headerSize = 64; }), false, rgb24Picture},
+        {"Os2V2ShortRgb24", With(rgb24, [](BmpFile& f) { f.headerSize = 16; }), false, rgb24Picture},
         {"Rgb32IgnoresFourthByte",
          With(rgb24,
               [](BmpFile& f) {
@@ -379,7 +426,49 @@ std::vector<FormatCase> FormatCases() {
                   f.pixels = Le32s({0x3FF00200, 0x000FFC03});
               }),
          false,
-         {{RGB(255, 0, 128), RGB(0, 255, 0)}}},
+         {{RGB(255, 0, 128), RGB(0, 255, 1)}}},
+        // Channels wider than 8 bits go to the nearest 8-bit value, v * 255 /
+        // top rounded half up: 3 of 1023 is 0.75, so 1; 1020 of 1023 is 254.25,
+        // so 254. Keeping the top 8 bits would give 0 and 255.
+        {"Bitfields32_10_10_10Nearest",
+         With(wide32, [](BmpFile& f) {
+             f.masks = {0x3FF00000, 0x000FFC00, 0x000003FF};
+             f.pixels = Le32s({(0x003u << 20) | (0x2ACu << 10) | 0x3FC, (0x3FFu << 20) | 0x200});
+         }),
+         false,
+         {{RGB(1, 170, 254), RGB(255, 0, 128)}}},
+        {"Bitfields32_11_11_10",
+         With(wide32, [](BmpFile& f) {
+             f.masks = {0xFFE00000, 0x001FFC00, 0x000003FF};
+             f.pixels = Le32s({(0x005u << 21) | (0x498u << 10) | 0x3F8, (0x7FAu << 21) | (0x7FFu << 10)});
+         }),
+         false,
+         {{RGB(1, 146, 253), RGB(254, 255, 0)}}},
+        {"Bitfields32_12_10_10",
+         With(wide32, [](BmpFile& f) {
+             f.masks = {0xFFF00000, 0x000FFC00, 0x000003FF};
+             f.pixels = Le32s({(0x890u << 20) | (0x007u << 10) | 0x00B, (0xFF5u << 20) | (0x3FFu << 10) | 0x3FF});
+         }),
+         false,
+         {{RGB(136, 2, 3), RGB(254, 255, 255)}}},
+        // A 16-bit red beside 8-bit green and blue, which keep their exact values.
+        {"Bitfields32_16_8_8",
+         With(wide32, [](BmpFile& f) {
+             f.masks = {0xFFFF0000, 0x0000FF00, 0x000000FF};
+             f.pixels = Le32s({(0x8100u << 16) | (0x80u << 8) | 0x01, (0xFF7Eu << 16) | (0xFFu << 8)});
+         }),
+         false,
+         {{RGB(128, 128, 1), RGB(254, 255, 0)}}},
+        // A 10-bit red beside 3-bit green and blue in a 16-bit pixel.
+        {"Bitfields16_10_3_3",
+         With(bitfields16, [](BmpFile& f) {
+             f.masks = {0xFFC0, 0x0038, 0x0007};
+             f.width = 2;
+             f.height = 1;
+             f.pixels = Rows({Le16s({(0x2ACu << 6) | (5u << 3) | 7, (0x003u << 6) | (1u << 3)})});
+         }),
+         false,
+         {{RGB(170, 182, 255), RGB(1, 36, 0)}}},
     };
 }
 
@@ -576,9 +665,10 @@ std::vector<ErrorCase> ErrorCases() {
     rle8.compression = BiRle8;
     const ByteVector wholeRle = rle8.Bytes();
     const std::size_t rleAt = wholeRle.size() - rle8.pixels.size();
-    auto masked = [&](std::vector<std::uint32_t> masks, int bits = 16) {
+    auto masked = [&](std::vector<std::uint32_t> masks, int bits = 16, std::uint32_t headerSize = 40) {
         return With(rgb4,
                     [&](BmpFile& f) {
+                        f.headerSize = headerSize;
                         f.bitsPerPixel = std::uint16_t(bits);
                         f.compression = BiBitfields;
                         f.table = {};
@@ -600,11 +690,49 @@ std::vector<ErrorCase> ErrorCases() {
          }()},
         {"PngFile", Failure::Invalid, {0x89, 'P', 'N', 'G', 13,  10,  26, 10, 0, 0,
                                        0,    13,  'I', 'H', 'D', 'R', 0,  0,  0, 1}},
-        {"HeaderSize64", Failure::Invalid, changed([](BmpFile& f) { f.headerSize = 64; })},
+        {"HeaderSize20", Failure::Invalid, changed([](BmpFile& f) { f.headerSize = 20; })},
+        {"HeaderSize48", Failure::Invalid, changed([](BmpFile& f) { f.headerSize = 48; })},
         {"HeaderSize0", Failure::Invalid, changed([](BmpFile& f) { f.headerSize = 0; })},
         {"Planes0", Failure::Invalid, changed([](BmpFile& f) { f.planes = 0; })},
         {"Planes2", Failure::Invalid, changed([](BmpFile& f) { f.planes = 2; })},
-        {"Depth2", Failure::Invalid, changed([](BmpFile& f) { f.bitsPerPixel = 2; })},
+        {"Depth3", Failure::Invalid, changed([](BmpFile& f) { f.bitsPerPixel = 3; })},
+        {"Depth2Core", Failure::Invalid, changed([](BmpFile& f) {
+             f.headerSize = 12;
+             f.bitsPerPixel = 2;
+         })},
+        {"Depth2Os2", Failure::Invalid, changed([](BmpFile& f) {
+             f.headerSize = 64;
+             f.bitsPerPixel = 2;
+         })},
+        {"Depth2Rle", Failure::Invalid, changed([](BmpFile& f) {
+             f.bitsPerPixel = 2;
+             f.compression = BiRle4;
+         })},
+        // OS/2 2.x compression 3 is Huffman 1D and 4 is 24-bit RLE, not bit
+        // fields and JPEG; neither is read, nor depths OS/2 does not have.
+        {"Os2Huffman1D", Failure::Invalid, changed([](BmpFile& f) {
+             f.headerSize = 64;
+             f.bitsPerPixel = 1;
+             f.compression = 3;
+             f.table = Ramp(2);
+         })},
+        {"Os2Rle24", Failure::Invalid, changed([](BmpFile& f) {
+             f.headerSize = 64;
+             f.bitsPerPixel = 24;
+             f.compression = 4;
+             f.table = {};
+         })},
+        {"Os2Bitfields16", Failure::Invalid, masked({0xF800, 0x07E0, 0x001F}, 16, 64)},
+        {"Os2Rgb32", Failure::Invalid, changed([](BmpFile& f) {
+             f.headerSize = 64;
+             f.bitsPerPixel = 32;
+             f.table = {};
+         })},
+        {"Os2ShortRgb16", Failure::Invalid, changed([](BmpFile& f) {
+             f.headerSize = 16;
+             f.bitsPerPixel = 16;
+             f.table = {};
+         })},
         {"Depth64", Failure::Invalid, changed([](BmpFile& f) { f.bitsPerPixel = 64; })},
         {"Jpeg", Failure::Invalid, changed([](BmpFile& f) {
              f.bitsPerPixel = 0;
@@ -655,6 +783,14 @@ std::vector<ErrorCase> ErrorCases() {
         {"CutBeforeHeaderSize", Failure::Read, Cut(whole4, 16)},
         {"CutInInfoHeader", Failure::Read, Cut(whole4, 40)},
         {"CutInCoreHeader", Failure::Read, Cut(changed([](BmpFile& f) { f.headerSize = 12; }), 20)},
+        {"CutInOs2Header", Failure::Read, Cut(changed([](BmpFile& f) { f.headerSize = 64; }), 14 + 50)},
+        {"CutInShortOs2Header", Failure::Read, Cut(changed([](BmpFile& f) { f.headerSize = 16; }), 14 + 12)},
+        {"CutInOs2ColourTable", Failure::Read, Cut(changed([](BmpFile& f) { f.headerSize = 64; }), 14 + 64 + 30)},
+        {"CutInRgb2Row", Failure::Read, Cut(changed([](BmpFile& f) {
+                                                 f.bitsPerPixel = 2;
+                                                 f.table = Ramp(4);
+                                             }),
+                                             14 + 40 + 16 + 4)},
         {"CutInMasks", Failure::Read, Cut(bitfields, 14 + 40 + 6)},
         {"CutInColourTable", Failure::Read, Cut(whole4, 14 + 40 + 30)},
         {"CutAfterColourTable", Failure::Read, Cut(whole4, 14 + 40 + 64)},
@@ -675,6 +811,8 @@ std::vector<ErrorCase> ErrorCases() {
         {"Claims100000Square", Failure::Resources, Claim(100000, 100000)},
         {"Claims65535SquareCore", Failure::Resources, Claim(65535, 65535, 12)},
         {"WidthOver32767", Failure::Resources, Claim(32768, 1)},
+        {"Claims100000SquareOs2", Failure::Resources, Claim(100000, 100000, 64)},
+        {"Claims100000SquareShortOs2", Failure::Resources, Claim(100000, 100000, 16)},
         {"TopDownHeightOver32767", Failure::Resources, Claim(1, -32768)},
         {"HeightMostNegative", Failure::Resources, Claim(1, INT32_MIN)},
         {"OverSixteenMiPixels", Failure::Resources, Claim(4097, 4096)},

@@ -37,7 +37,7 @@ public:
     // The palette object GDI reads with GetPaletteEntries.
     HPALETTE Palette() const { return palette_.get(); }
 
-    // True when the picture is held as colour-table indexes (1, 4 and 8 bits
+    // True when the picture is held as colour-table indexes (1, 2, 4 and 8 bits
     // a pixel); then IndexRow gives row y, top row first, Width() bytes.
     // Otherwise the picture is held as colours and IndexRow is empty.
     bool IsIndexed() const { return indexed_; }

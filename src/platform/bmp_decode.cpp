@@ -1,4 +1,4 @@
-// Decodes BMP files: the file header, the OS/2 core header and the
+// Decodes BMP files: the file header, the OS/2 core and 2.x headers and the
 // BITMAPINFOHEADER family, the colour table, bit masks and uncompressed rows
 // of every depth; RLE streams go to ExpandRle.
 #include "platform/bmp_decode.h"
@@ -17,6 +17,10 @@ namespace {
 constexpr std::size_t FileHeaderSize = 14;
 constexpr std::uint32_t CoreHeaderSize = 12;
 constexpr std::uint32_t InfoHeaderSize = 40;
+// The OS/2 2.x header, and its short form that stops after the bit count;
+// the fields it leaves out are zero.
+constexpr std::uint32_t Os2HeaderSize = 64;
+constexpr std::uint32_t Os2ShortHeaderSize = 16;
 
 enum Compression : std::uint32_t {
     CompressNone = 0,
@@ -40,17 +44,25 @@ void NeedBytes(Bytes file, std::uint64_t end) {
     if (end > file.size()) throw EReadError();
 }
 
-bool KnownHeaderSize(std::uint32_t size) {
+// The three header families differ in field widths, table entries and the
+// meaning of the compression codes.
+enum class HeaderKind { Core, Os2, Info };
+
+HeaderKind KindOf(std::uint32_t size) {
     switch (size) {
     case CoreHeaderSize:
+        return HeaderKind::Core;
+    case Os2ShortHeaderSize:
+    case Os2HeaderSize:
+        return HeaderKind::Os2;
     case InfoHeaderSize:
     case 52:   // + red, green and blue masks
     case 56:   // + alpha mask
     case 108:  // + colour space
     case 124:  // + profile
-        return true;
+        return HeaderKind::Info;
     default:
-        return false;
+        throw EInvalidGraphic();
     }
 }
 
@@ -68,11 +80,25 @@ struct Header {
     std::uint32_t pixelOffset = 0;
 };
 
-bool ValidDepth(bool core, std::uint32_t compression, int bits) {
-    if (core) return bits == 1 || bits == 4 || bits == 8 || bits == 24;
+bool ValidDepth(HeaderKind kind, std::uint32_t compression, int bits) {
+    if (kind != HeaderKind::Info) {
+        // OS/2 knows no bit fields: its codes 3 and 4 are Huffman 1D and
+        // 24-bit RLE, which are not read.
+        switch (compression) {
+        case CompressNone:
+            return bits == 1 || bits == 4 || bits == 8 || bits == 24;
+        case CompressRle8:
+            return bits == 8;
+        case CompressRle4:
+            return bits == 4;
+        default:
+            return false;
+        }
+    }
     switch (compression) {
     case CompressNone:
-        return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+        // 2 bits a pixel, with a table of four, is written by some systems.
+        return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
     case CompressRle8:
         return bits == 8;
     case CompressRle4:
@@ -105,14 +131,13 @@ Header ReadHeader(Bytes file) {
     h.pixelOffset = Le32(file, 10);  // the size field at 2 is often false and is ignored
     NeedBytes(file, FileHeaderSize + 4);
     const std::uint32_t headerSize = Le32(file, FileHeaderSize);
-    if (!KnownHeaderSize(headerSize)) throw EInvalidGraphic();
+    const HeaderKind kind = KindOf(headerSize);
     NeedBytes(file, FileHeaderSize + std::uint64_t(headerSize));
 
     const std::size_t at = FileHeaderSize;
-    const bool core = headerSize == CoreHeaderSize;
     std::uint16_t planes = 0;
     std::uint32_t colorsUsed = 0;
-    if (core) {
+    if (kind == HeaderKind::Core) {
         // 16-bit unsigned sizes, always bottom-up, 3-byte table entries.
         h.width = Le16(file, at + 4);
         h.height = Le16(file, at + 6);
@@ -120,14 +145,18 @@ Header ReadHeader(Bytes file) {
         h.bitsPerPixel = Le16(file, at + 10);
         h.tableEntrySize = 3;
     } else {
+        // The OS/2 2.x header lays its first 40 bytes out as the info
+        // header does; its short form ends after the bit count.
         h.width = std::int32_t(Le32(file, at + 4));
         h.height = std::int32_t(Le32(file, at + 8));
         planes = Le16(file, at + 12);
         h.bitsPerPixel = Le16(file, at + 14);
-        h.compression = Le32(file, at + 16);
-        colorsUsed = Le32(file, at + 32);
+        if (headerSize >= InfoHeaderSize) {
+            h.compression = Le32(file, at + 16);
+            colorsUsed = Le32(file, at + 32);
+        }
     }
-    if (planes != 1 || !ValidDepth(core, h.compression, h.bitsPerPixel)) throw EInvalidGraphic();
+    if (planes != 1 || !ValidDepth(kind, h.compression, h.bitsPerPixel)) throw EInvalidGraphic();
     if (h.width <= 0 || h.height == 0) throw EInvalidGraphic();
     if (h.height < 0) {
         h.topDown = true;
@@ -159,8 +188,8 @@ Header ReadHeader(Bytes file) {
     }
     if (h.pixelOffset < h.tableOffset) throw EInvalidGraphic();
 
-    // A count of 0 means a full table; the core header has no count, so its
-    // table is always full. True-colour pictures may carry a table too (a
+    // A count of 0 means a full table; the core header and the short OS/2
+    // header have no count, so their tables are always full. True-colour pictures may carry a table too (a
     // hint for palette displays): the pixel offset skips it, unread.
     if (h.bitsPerPixel <= 8) h.tableEntries = colorsUsed == 0 ? std::uint64_t(1) << h.bitsPerPixel : colorsUsed;
     return h;
@@ -181,26 +210,31 @@ std::vector<PALETTEENTRY> ReadColorTable(Bytes file, const Header& h) {
 }
 
 // One colour channel under a bit mask (non-zero, checked by ValidMasks),
-// widened or narrowed to 8 bits.
+// brought to 8 bits as the nearest value: v * 255 / top rounded half up,
+// where top is the channel's largest value. Channels of 8 bits or fewer are
+// looked up in a table made with the same rule.
 class Channel {
 public:
     explicit Channel(std::uint32_t mask)
-        : mask_(mask), shift_(std::countr_zero(mask)), bits_(std::popcount(mask)) {
-        // Narrow channels are stretched so that their largest value is 255.
-        if (bits_ <= 8) {
-            const std::uint32_t top = (1u << bits_) - 1;
-            for (std::uint32_t v = 0; v <= top; ++v) scale_[v] = std::uint8_t((v * 255 + top / 2) / top);
-        }
+        : mask_(mask), shift_(std::countr_zero(mask)), top_(mask >> shift_) {
+        if (top_ <= 255)
+            for (std::uint32_t v = 0; v <= top_; ++v) scale_[v] = Nearest(v);
     }
     std::uint8_t operator()(std::uint32_t pixel) const {
         const std::uint32_t v = (pixel & mask_) >> shift_;
-        return bits_ <= 8 ? scale_[v] : std::uint8_t(v >> (bits_ - 8));
+        return top_ <= 255 ? scale_[v] : Nearest(v);
     }
 
 private:
+    // top is odd, so v * 255 / top never lies exactly halfway and adding
+    // top / 2 before dividing rounds half up.
+    std::uint8_t Nearest(std::uint32_t v) const {
+        return std::uint8_t((std::uint64_t(v) * 255 + top_ / 2) / top_);
+    }
+
     std::uint32_t mask_;
     int shift_;
-    int bits_;
+    std::uint32_t top_;
     std::array<std::uint8_t, 256> scale_{};
 };
 
@@ -231,6 +265,9 @@ void DecodeRows(Bytes file, const Header& h, BmpPicture& out) {
                 break;
             case 4:
                 for (std::size_t x = 0; x < width; ++x) dst[x] = x & 1 ? src[x / 2] & 0x0F : src[x / 2] >> 4;
+                break;
+            case 2:  // the leftmost pixel in the top two bits
+                for (std::size_t x = 0; x < width; ++x) dst[x] = (src[x / 4] >> (6 - 2 * (x % 4))) & 3;
                 break;
             default:  // 1: the leftmost pixel in the top bit
                 for (std::size_t x = 0; x < width; ++x) dst[x] = (src[x / 8] >> (7 - x % 8)) & 1;

@@ -18,7 +18,7 @@ constexpr std::int64_t BmpMaxPixels = std::int64_t(16) << 20;
 struct BmpPicture {
     int width = 0;
     int height = 0;
-    bool indexed = false;               // 1, 4 and 8 bits a pixel
+    bool indexed = false;               // 1, 2, 4 and 8 bits a pixel
     std::vector<PALETTEENTRY> table;    // at most 256 entries; empty for true colour
     std::vector<std::uint8_t> indexes;  // indexed pictures: width * height
     std::vector<COLORREF> colors;       // true-colour pictures: width * height
