@@ -1,10 +1,11 @@
-// Indexed PNG input through libpng.
+// PNG input through libpng.
 #include "common/png_reader.h"
 
 #include <png.h>
 
 #include <cstdio>
 #include <memory>
+#include <new>
 
 bool ReadIndexedPng(const std::string& path, IndexedFrame& frame, std::string& error) {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
@@ -41,5 +42,92 @@ bool ReadIndexedPng(const std::string& path, IndexedFrame& frame, std::string& e
     frame.pixels.assign(std::size_t(frame.width) * frame.height, 0);
     for (int y = 0; y < frame.height; ++y) png_read_row(png, frame.pixels.data() + std::size_t(y) * frame.width, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+namespace {
+
+// libpng's read objects, destroyed on every way out. Each step that may fail
+// sets its own jump point and changes no object of its own after it, so a
+// jump back loses nothing.
+struct PngRead {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    ~PngRead() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+// Reads the header and asks for 8-bit RGBA whatever the file holds.
+bool ReadRgbaHeader(PngRead& r, FILE* file, std::int64_t& width, std::int64_t& height) {
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    png_init_io(r.png, file);
+    png_set_sig_bytes(r.png, 8);
+    png_read_info(r.png, r.info);
+    width = png_get_image_width(r.png, r.info);
+    height = png_get_image_height(r.png, r.info);
+    png_set_expand(r.png);
+    png_set_strip_16(r.png);
+    png_set_gray_to_rgb(r.png);
+    png_set_add_alpha(r.png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(r.png);
+    png_read_update_info(r.png, r.info);
+    return true;
+}
+
+bool ReadRgbaRows(PngRead& r, png_bytep* rows) {
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    png_read_image(r.png, rows);
+    png_read_end(r.png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+bool ReadRgbaPng(const std::string& path, RgbaPicture& picture, std::string& error, int maxSide, std::int64_t maxPixels) {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) {
+        error = "cannot be opened";
+        return false;
+    }
+    png_byte signature[8] = {};
+    if (std::fread(signature, 1, 8, file.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
+        error = "is not a PNG file";
+        return false;
+    }
+    PngRead r;
+    if (!r.png || !r.info) {
+        error = "out of memory";
+        return false;
+    }
+    // Quiet: the one-line reason is ours to give.
+    png_set_error_fn(r.png, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
+                     [](png_structp, png_const_charp) {});
+    std::int64_t width = 0, height = 0;
+    if (!ReadRgbaHeader(r, file.get(), width, height)) {
+        error = "is damaged or cut short";
+        return false;
+    }
+    if (width > maxSide || height > maxSide || width * height > maxPixels) {
+        error = "is " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels, larger than the program's picture reader takes (at most " + std::to_string(maxSide) +
+                " pixels a side and " + std::to_string(maxPixels) + " pixels in all)";
+        return false;
+    }
+    std::vector<std::uint8_t> rgba;
+    std::vector<png_bytep> rows;
+    try {
+        rgba.resize(std::size_t(width) * std::size_t(height) * 4);
+        rows.resize(std::size_t(height));
+    } catch (const std::bad_alloc&) {
+        error = "is too large to hold in memory";
+        return false;
+    }
+    for (std::int64_t y = 0; y < height; ++y) rows[std::size_t(y)] = rgba.data() + std::size_t(y) * std::size_t(width) * 4;
+    if (!ReadRgbaRows(r, rows.data())) {
+        error = "is damaged or cut short";
+        return false;
+    }
+    picture.width = int(width);
+    picture.height = int(height);
+    picture.rgba.swap(rgba);
     return true;
 }

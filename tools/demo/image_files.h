@@ -12,8 +12,7 @@
 
 namespace demo {
 
-// Uncompressed, BITMAPINFOHEADER, full 256-entry colour table, bottom-up
-// rows padded to four bytes. Throws std::runtime_error when it cannot write.
+// 8-bit BMP through the tools' writer (common/bmp_writer.h).
 void WriteBmp(const std::string& path, const Picture& picture, const Palette& palette);
 
 // pixels holds width * height RGB triples (RGBA quadruples for Rgba), top

@@ -1,0 +1,269 @@
+// zentil-pack: the quantizer's rules for black, white and alpha, its colour
+// error on a picture of many colours, and the program as a whole: a board
+// packed from PNG renderings of the demo pictures checks clean and plays like
+// the demo, and bad input leaves nothing behind.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "check.h"
+#include "common/png_reader.h"
+#include "common/png_writer.h"
+#include "fixtures.h"
+#include "platform/bitmap.h"
+#include "quantize.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kBuild = ZENTIL_BINARY_DIR;
+const fs::path kDemo = kBuild / "demo-content";
+
+RgbaPicture Solid(int w, int h, std::array<std::uint8_t, 4> rgba) {
+    RgbaPicture p{w, h, {}};
+    for (int i = 0; i < w * h; ++i) p.rgba.insert(p.rgba.end(), rgba.begin(), rgba.end());
+    return p;
+}
+
+void Set(RgbaPicture& p, int x, int y, std::array<std::uint8_t, 4> rgba) {
+    std::copy(rgba.begin(), rgba.end(), p.rgba.begin() + (std::ptrdiff_t(y) * p.width + x) * 4);
+}
+
+bool IsBlack(const PALETTEENTRY& e) { return e.peRed == 0 && e.peGreen == 0 && e.peBlue == 0; }
+bool IsWhite(const PALETTEENTRY& e) { return e.peRed == 255 && e.peGreen == 255 && e.peBlue == 255; }
+
+TEST(PackQuantize, BlackStaysBlackWhiteIsForSeeThrough) {
+    RgbaPicture sheet = Solid(4, 2, {255, 255, 255, 255});  // keyed: opaque white must stay visible
+    Set(sheet, 0, 0, {0, 0, 0, 255});                        // a stroke: clickable
+    Set(sheet, 1, 0, {1, 1, 1, 255});                        // almost black: not clickable
+    Set(sheet, 2, 0, {0, 0, 0, 0});                          // transparent black: see-through
+    Set(sheet, 3, 0, {200, 30, 30, 127});                    // mostly transparent: see-through
+    RgbaPicture texture = Solid(2, 1, {255, 255, 255, 255});  // unkeyed white is plain white
+    Set(texture, 1, 0, {0, 0, 0, 0});                          // alpha means nothing without a key
+
+    const pack::Source sources[] = {{&sheet, true, true}, {&texture, false, true}};
+    const pack::Palette palette = pack::MakePalette(sources);
+    EXPECT_TRUE(IsBlack(palette[pack::kBlack]));
+    EXPECT_TRUE(IsWhite(palette[pack::kWhite]));
+    for (std::size_t i = 2; i < palette.size(); ++i) EXPECT_FALSE(IsWhite(palette[i])) << "entry " << i;
+
+    const pack::Mapped s = pack::MapPicture(sources[0], palette);
+    EXPECT_EQ(s.indexes[0], pack::kBlack);
+    EXPECT_NE(s.indexes[1], pack::kBlack);
+    EXPECT_FALSE(IsBlack(palette[s.indexes[1]]));
+    EXPECT_EQ(s.indexes[2], pack::kWhite);
+    EXPECT_EQ(s.indexes[3], pack::kWhite);
+    EXPECT_EQ(s.seeThrough, 2);
+    EXPECT_EQ(s.whiteMoved, 4);
+    for (int x = 0; x < 4; ++x) {
+        const PALETTEENTRY& e = palette[s.indexes[std::size_t(4 + x)]];
+        EXPECT_FALSE(IsWhite(e));
+        EXPECT_GE(e.peRed + e.peGreen + e.peBlue, 3 * 250) << "opaque white moves to a colour near white";
+    }
+    const pack::Mapped t = pack::MapPicture(sources[1], palette);
+    EXPECT_EQ(t.indexes[0], pack::kWhite);
+    EXPECT_EQ(t.indexes[1], pack::kBlack);
+}
+
+// A smooth picture of some 16 000 colours: 254 entries must still come close.
+TEST(PackQuantize, ManyColoursComeClose) {
+    RgbaPicture p{128, 128, {}};
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            p.rgba.insert(p.rgba.end(), {std::uint8_t(x * 2), std::uint8_t(y * 2), std::uint8_t(255 - x - y / 2), 255});
+    for (bool dither : {false, true}) {
+        SCOPED_TRACE(dither ? "dithered" : "plain");
+        const pack::Source source{&p, false, dither};
+        const pack::Palette palette = pack::MakePalette(std::span(&source, 1));
+        const pack::Mapped m = pack::MapPicture(source, palette);
+        EXPECT_LE(m.largestError, 24);
+        double mean[3] = {}, total = 0;
+        for (std::size_t i = 0; i < m.indexes.size(); ++i) {
+            const PALETTEENTRY& e = palette[m.indexes[i]];
+            const double d[3] = {double(e.peRed) - p.rgba[i * 4], double(e.peGreen) - p.rgba[i * 4 + 1],
+                                 double(e.peBlue) - p.rgba[i * 4 + 2]};
+            for (int k = 0; k < 3; ++k) mean[k] += d[k];
+            total += std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        }
+        EXPECT_LT(total / double(m.indexes.size()), 8.0) << "mean colour error";
+        // Dithering keeps the average colour of an area: its bias stays small.
+        if (dither) {
+            for (double& v : mean) EXPECT_LT(std::abs(v / double(m.indexes.size())), 1.0);
+        }
+    }
+}
+
+TEST(PackQuantize, KeyedPicturesAreNeverDithered) {
+    RgbaPicture p{64, 8, {}};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 64; ++x) p.rgba.insert(p.rgba.end(), {std::uint8_t(x * 4), std::uint8_t(x * 3), 90, 255});
+    RgbaPicture many{300, 1, {}};
+    for (int x = 0; x < 300; ++x) many.rgba.insert(many.rgba.end(), {std::uint8_t(x % 251), std::uint8_t(x / 2), 7, 255});
+    const pack::Source with[] = {{&p, true, true}, {&many, false, false}};
+    const pack::Palette palette = pack::MakePalette(with);
+    const pack::Source plain{&p, true, false};
+    EXPECT_EQ(pack::MapPicture(with[0], palette).indexes, pack::MapPicture(plain, palette).indexes);
+}
+
+// --- the program ---
+
+int RunCommand(const std::string& command) {
+    const int status = std::system((command + " > pack.out 2> pack.err").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+std::string Pack(const fs::path& source, const fs::path& out) {
+    return "\"" + (kBuild / "zentil-pack").string() + "\" \"" + source.string() + "\" \"" + out.string() + "\"";
+}
+
+// Each demo picture as an indexed PNG in its own colour table, and the layout.
+void RenderDemoAsPngs(const fs::path& to) {
+    for (const char* name : {"napis", "kurzor1", "brko", "brki", "tekstura", "kurzor2"}) {
+        TBitmap bmp;
+        bmp.LoadFromFile((kDemo / (std::string(name) + ".bmp")).string());
+        std::array<PALETTEENTRY, 256> table{};
+        std::copy(bmp.ColorTable().begin(), bmp.ColorTable().end(), table.begin());
+        std::vector<std::uint8_t> pixels;
+        for (int y = 0; y < bmp.Height(); ++y) pixels.insert(pixels.end(), bmp.IndexRow(y).begin(), bmp.IndexRow(y).end());
+        std::string error;
+        ASSERT_TRUE(WriteIndexedPng((to / (std::string(name) + ".png")).string(), pixels, bmp.Width(), bmp.Height(), table, error))
+            << error;
+    }
+    fs::copy_file(kDemo / "zentil.dat", to / "zentil.dat");
+}
+
+// The board page right after the start click, shot by the replay driver, as RGB.
+std::vector<std::array<int, 3>> BoardShot(const fs::path& folder, const fs::path& scratch) {
+    TBitmap pointer;
+    pointer.LoadFromFile((folder / "kurzor1.bmp").string());
+    std::ifstream layout(folder / "zentil.dat", std::ios::binary);
+    std::string line;
+    for (int i = 0; i < 18; ++i) std::getline(layout, line);
+    std::istringstream button(line);
+    int left, top, width, height, x, y;
+    button >> left >> top >> width >> height >> x >> y;
+    const int cx = x + width / 2 - pointer.Width() / 2, cy = y + height / 2 - pointer.Height() / 2;
+    const fs::path shot = scratch / "board.png", script = scratch / "script";
+    fixtures::WriteText(script.string(), "move " + std::to_string(cx) + " " + std::to_string(cy) + "\ndown left " +
+                                             std::to_string(cx) + " " + std::to_string(cy) + "\nshot " + shot.string() + "\n");
+    EXPECT_EQ(RunCommand("\"" + (kBuild / "zentil-replay").string() + "\" -C \"" + folder.string() + "\" \"" + script.string() + "\""), 0);
+    IndexedFrame frame;
+    std::string error;
+    EXPECT_TRUE(ReadIndexedPng(shot.string(), frame, error)) << error;
+    std::vector<std::array<int, 3>> rgb;
+    for (std::uint8_t v : frame.pixels) {
+        const PALETTEENTRY& e = frame.palette[v];
+        rgb.push_back({e.peRed, e.peGreen, e.peBlue});
+    }
+    return rgb;
+}
+
+TEST(PackProgram, DemoPicturesAsPngsPackCleanAndPlayLikeTheDemo) {
+    fixtures::TempDir dir;
+    const fixtures::InDir inside(dir.Path());
+    fs::create_directory(dir.Path() / "src");
+    RenderDemoAsPngs(dir.Path() / "src");
+    ASSERT_EQ(RunCommand(Pack(dir.Path() / "src", dir.Path() / "out")), 0) << Slurp("pack.out") << Slurp("pack.err");
+    EXPECT_NE(Slurp("pack.out").find("clean"), std::string::npos) << Slurp("pack.out");
+    const check::Result result = check::CheckFolder(dir.Path() / "out");
+    for (const auto& f : result.findings) ADD_FAILURE() << check::FormatFinding(f);
+
+    const std::string packOutput = Slurp("pack.out");
+    const auto packed = BoardShot(dir.Path() / "out", dir.Path());
+    std::filesystem::copy_file(dir.Path() / "board.png", "/tmp/pk-packed.png", fs::copy_options::overwrite_existing);
+    const auto demo = BoardShot(kDemo, dir.Path());
+    std::filesystem::copy_file(dir.Path() / "board.png", "/tmp/pk-demo.png", fs::copy_options::overwrite_existing);
+    ASSERT_EQ(packed.size(), std::size_t(800 * 600));
+    ASSERT_EQ(demo.size(), packed.size());
+    double total = 0;
+    int largest = 0;
+    for (std::size_t i = 0; i < demo.size(); ++i) {
+        int d = 0;
+        for (int k = 0; k < 3; ++k) d += std::abs(demo[i][k] - packed[i][k]);
+        total += d;
+        largest = std::max(largest, d);
+    }
+    EXPECT_LT(total / double(demo.size()), 2.0) << "mean colour error\n" << packOutput;
+    EXPECT_LE(largest, 24);
+}
+
+TEST(PackProgram, PackingAgainReplacesAnEarlierBoardOnly) {
+    fixtures::TempDir dir;
+    const fixtures::InDir inside(dir.Path());
+    fs::create_directory(dir.Path() / "src");
+    RenderDemoAsPngs(dir.Path() / "src");
+    ASSERT_EQ(RunCommand(Pack(dir.Path() / "src", dir.Path() / "out")), 0);
+    EXPECT_EQ(RunCommand(Pack(dir.Path() / "src", dir.Path() / "out")), 0) << Slurp("pack.err");
+    fixtures::WriteText((dir.Path() / "out" / "notes.txt").string(), "mine");
+    EXPECT_EQ(RunCommand(Pack(dir.Path() / "src", dir.Path() / "out")), 2);
+    EXPECT_NE(Slurp("pack.err").find("holds other files"), std::string::npos) << Slurp("pack.err");
+    EXPECT_TRUE(fs::exists(dir.Path() / "out" / "notes.txt"));
+}
+
+struct BadSource {
+    const char* name;
+    const char* file;  // the file the error names
+    std::function<void(const fs::path&)> spoil;
+    const char* says;
+};
+
+std::vector<BadSource> BadSources() {
+    return {
+        {"NotAPng", "napis.png", [](const fs::path& s) { fixtures::WriteText((s / "napis.png").string(), "BM not a png"); },
+         "is not a PNG file"},
+        {"Missing", "kurzor2.png", [](const fs::path& s) { fs::remove(s / "kurzor2.png"); }, "missing"},
+        {"CutShort", "tekstura.png",
+         [](const fs::path& s) { fs::resize_file(s / "tekstura.png", fs::file_size(s / "tekstura.png") / 2); },
+         "is damaged or cut short"},
+        {"TooLarge", "brko.png",
+         [](const fs::path& s) {
+             std::array<PALETTEENTRY, 256> palette{};
+             std::string error;
+             ASSERT_TRUE(WriteIndexedPng((s / "brko.png").string(), std::vector<std::uint8_t>(32768, 0), 32768, 1,
+                                         palette, error));
+         },
+         "larger than the program's picture reader takes"},
+        {"NoLayout", "zentil.dat", [](const fs::path& s) { fs::remove(s / "zentil.dat"); }, "missing"},
+    };
+}
+
+class PackBadInput : public ::testing::TestWithParam<BadSource> {};
+
+TEST_P(PackBadInput, OneLineNamingTheFileAndNoOutput) {
+    const BadSource& c = GetParam();
+    fixtures::TempDir dir;
+    const fixtures::InDir inside(dir.Path());
+    fs::create_directory(dir.Path() / "src");
+    RenderDemoAsPngs(dir.Path() / "src");
+    c.spoil(dir.Path() / "src");
+    EXPECT_EQ(RunCommand(Pack(dir.Path() / "src", dir.Path() / "out")), 2);
+    const std::string err = Slurp("pack.err");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find((dir.Path() / "src" / c.file).string() + ": "), std::string::npos) << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir.Path() / "out"));
+    // Nothing half written beside it either.
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        EXPECT_TRUE(entry.path().filename() == "src" || entry.path().filename().string().rfind("pack.", 0) == 0)
+            << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pack, PackBadInput, ::testing::ValuesIn(BadSources()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

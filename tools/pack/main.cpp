@@ -1,0 +1,178 @@
+// zentil-pack [--dither] SOURCE OUT: makes the seven files of a board from
+// ordinary PNG pictures and zentil.dat in SOURCE, writes them into OUT, and
+// checks OUT as zentil-check does.
+//
+// Nothing is left half written: the files go into a fresh folder beside OUT,
+// which takes OUT's name only once all of them are there.
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "check.h"
+#include "common/bmp_writer.h"
+#include "platform/bmp_decode.h"
+#include "quantize.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Bad input: one line naming the file, exit status 2.
+struct BadInput {
+    std::string text;
+};
+
+struct Picture {
+    const char* png;
+    const char* bmp;
+    bool keyed;
+    bool ditherable;
+};
+
+// The title's pictures, then the board's; the first of each group is the
+// one whose colour table the program takes as the screen's palette.
+const Picture kTitle[] = {{"napis.png", "napis.bmp", false, false}, {"kurzor1.png", "kurzor1.bmp", true, false}};
+const Picture kBoard[] = {{"brko.png", "brko.bmp", false, true},
+                          {"brki.png", "brki.bmp", true, false},
+                          {"tekstura.png", "tekstura.bmp", false, true},
+                          {"kurzor2.png", "kurzor2.bmp", true, false}};
+const std::set<std::string> kOutputs = {"napis.bmp", "kurzor1.bmp", "brko.bmp",  "brki.bmp",
+                                        "tekstura.bmp", "kurzor2.bmp", "zentil.dat"};
+
+std::string Describe(const PALETTEENTRY& e) {
+    return "(" + std::to_string(e.peRed) + ", " + std::to_string(e.peGreen) + ", " + std::to_string(e.peBlue) + ")";
+}
+
+// Removes a folder it made unless told the folder was kept.
+class Scratch {
+public:
+    explicit Scratch(const fs::path& beside) {
+        std::string pattern = (beside.parent_path() / ("." + beside.filename().string() + ".pack-XXXXXX")).string();
+        if (!mkdtemp(pattern.data())) throw BadInput{beside.parent_path().string() + ": cannot make a folder there: " + std::strerror(errno)};
+        path_ = pattern;
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        if (!path_.empty()) fs::remove_all(path_, ignored);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    const fs::path& Path() const { return path_; }
+    void Keep() { path_.clear(); }
+
+private:
+    fs::path path_;
+};
+
+void PackScreen(const fs::path& source, const fs::path& out, std::span<const Picture> pictures, bool dither,
+                const char* screen) {
+    std::vector<RgbaPicture> read(pictures.size());
+    std::vector<pack::Source> sources;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const fs::path path = source / pictures[i].png;
+        std::string error;
+        if (!fs::exists(path)) throw BadInput{path.string() + ": missing"};
+        if (!ReadRgbaPng(path.string(), read[i], error, BmpMaxSide, BmpMaxPixels)) throw BadInput{path.string() + ": " + error};
+        sources.push_back({&read[i], pictures[i].keyed, dither && pictures[i].ditherable});
+    }
+    const pack::Palette palette = pack::MakePalette(sources);
+    int largest = 0, colours = 0;
+    for (std::size_t i = 2; i < palette.size(); ++i) colours += !(palette[i] == PALETTEENTRY{0, 0, 0, 0});
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const pack::Mapped mapped = pack::MapPicture(sources[i], palette);
+        largest = std::max(largest, mapped.largestError);
+        if (mapped.whiteMoved)
+            std::cout << pictures[i].png << ": note: " << mapped.whiteMoved
+                      << " opaque pure white pixels are drawn in the nearest other colour, " << Describe(mapped.whiteTo)
+                      << ", since pure white is see-through there\n";
+        WriteBmp8((out / pictures[i].bmp).string(), read[i].width, read[i].height, mapped.indexes, palette);
+    }
+    std::cout << screen << " palette: " << colours << " colours besides black and white; largest colour error "
+              << largest << " (of 441)\n";
+}
+
+// Puts the finished folder at OUT. An OUT that already exists is replaced
+// only when it holds nothing but the seven files (an earlier pack).
+void Install(Scratch& scratch, const fs::path& out) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(out))) {
+        if (!fs::is_directory(out)) throw BadInput{out.string() + ": exists and is not a folder"};
+        for (const auto& entry : fs::directory_iterator(out))
+            if (!kOutputs.count(entry.path().filename().string()))
+                throw BadInput{out.string() + ": exists and holds other files than a board (" +
+                               entry.path().filename().string() + "); give a new folder"};
+        const Scratch old(out);  // an empty name to move the old board to
+        fs::rename(out, old.Path() / "old", ec);
+        if (ec) throw BadInput{out.string() + ": cannot be replaced: " + ec.message()};
+        fs::rename(scratch.Path(), out, ec);
+        if (ec) {
+            fs::rename(old.Path() / "old", out);
+            throw BadInput{out.string() + ": cannot be written: " + ec.message()};
+        }
+    } else {
+        fs::rename(scratch.Path(), out, ec);
+        if (ec) throw BadInput{out.string() + ": cannot be written: " + ec.message()};
+    }
+    scratch.Keep();
+}
+
+int Usage() {
+    std::cerr << "usage: zentil-pack [--dither] SOURCE OUT\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool dither = false;
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--dither") == 0) {
+            dither = true;
+        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << "usage: zentil-pack [--dither] SOURCE OUT\n"
+                         "Makes napis.bmp, kurzor1.bmp, brko.bmp, brki.bmp, tekstura.bmp and kurzor2.bmp from the\n"
+                         "PNG pictures of the same names in SOURCE, copies SOURCE/zentil.dat, writes all seven into\n"
+                         "OUT and checks them. --dither dithers the texture and the corner picture.\n";
+            return 0;
+        } else if (argv[i][0] == '-' && argv[i][1]) {
+            return Usage();
+        } else {
+            paths.push_back(argv[i]);
+        }
+    }
+    if (paths.size() != 2) return Usage();
+    const fs::path source = paths[0], out = fs::absolute(paths[1]).lexically_normal();
+    try {
+        if (!fs::is_directory(source)) throw BadInput{source.string() + ": not a folder"};
+        const fs::path layout = source / "zentil.dat";
+        if (!fs::is_regular_file(layout)) throw BadInput{layout.string() + ": missing"};
+        Scratch scratch(out);
+        PackScreen(source, scratch.Path(), kTitle, dither, "title");
+        PackScreen(source, scratch.Path(), kBoard, dither, "board");
+        std::error_code ec;
+        fs::copy_file(layout, scratch.Path() / "zentil.dat", ec);
+        if (ec) throw BadInput{layout.string() + ": cannot be copied: " + ec.message()};
+        fs::permissions(scratch.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                            fs::perms::others_read | fs::perms::others_exec);
+        Install(scratch, out);
+    } catch (const BadInput& e) {
+        std::cerr << "zentil-pack: " << e.text << '\n';
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "zentil-pack: " << e.what() << '\n';
+        return 2;
+    }
+    const check::Result result = check::CheckFolder(out);
+    for (const check::Finding& f : result.findings) std::cout << check::FormatFinding(f) << '\n';
+    std::cout << check::Summary(paths[1], result) << std::endl;
+    return check::ExitStatus(result);
+}
