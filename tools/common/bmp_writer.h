@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "platform/wintypes.h"
+#include "base/wintypes.h"
 
 // Uncompressed, BITMAPINFOHEADER, the full 256-entry colour table, bottom-up
 // rows padded to four bytes. pixels holds width * height indexes, top row

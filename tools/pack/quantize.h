@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/png_reader.h"
-#include "platform/wintypes.h"
+#include "base/wintypes.h"
 
 namespace pack {
 
