@@ -40,7 +40,13 @@ int main(int argc, char** argv) {
     // The picture's path is taken before the check enters the folder.
     if (!picture.empty()) picture = std::filesystem::absolute(picture).string();
 
-    const check::Result result = check::CheckFolder(folder);
+    check::Result result;
+    try {
+        result = check::CheckFolder(folder);
+    } catch (const std::exception& e) {
+        std::cerr << "zentil-check: cannot check " << folder << ": " << e.what() << '\n';
+        return 2;
+    }
     for (const check::Finding& f : result.findings) std::cout << check::FormatFinding(f) << '\n';
     std::cout << check::Summary(folder, result) << std::endl;
     if (!picture.empty()) {

@@ -171,7 +171,13 @@ int main(int argc, char** argv) {
         std::cerr << "zentil-pack: " << e.what() << '\n';
         return 2;
     }
-    const check::Result result = check::CheckFolder(out);
+    check::Result result;
+    try {
+        result = check::CheckFolder(out);
+    } catch (const std::exception& e) {
+        std::cerr << "zentil-pack: cannot check " << out.string() << ": " << e.what() << '\n';
+        return 2;
+    }
     for (const check::Finding& f : result.findings) std::cout << check::FormatFinding(f) << '\n';
     std::cout << check::Summary(paths[1], result) << std::endl;
     return check::ExitStatus(result);
