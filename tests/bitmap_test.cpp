@@ -17,9 +17,11 @@
 #include "platform/bitmap.h"
 #include "platform/exceptions.h"
 #include "platform/gdi.h"
+#include "named_cases.h"
 
 namespace {
 
+using ::PrintTo;
 using ByteVector = std::vector<std::uint8_t>;
 using Grid = std::vector<std::vector<std::uint32_t>>;  // top row first
 
@@ -514,8 +516,7 @@ TEST_P(BitmapFormat, DecodesToExpectedPixels) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bitmap, BitmapFormat, ::testing::ValuesIn(FormatCases()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Bitmap, BitmapFormat, ::testing::ValuesIn(FormatCases()), CaseName());
 
 // Every depth, stored bottom-up and top-down, gives the same picture.
 TEST(BitmapRowOrder, TopDownEqualsBottomUp) {
@@ -875,8 +876,7 @@ TEST_P(BitmapError, RaisesItsErrorAndKeepsThePicture) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bitmap, BitmapError, ::testing::ValuesIn(ErrorCases()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Bitmap, BitmapError, ::testing::ValuesIn(ErrorCases()), CaseName());
 
 // ---------------------------------------------------------------- GDI
 

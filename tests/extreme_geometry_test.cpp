@@ -7,10 +7,12 @@
 #include <climits>
 #include <sstream>
 
+#include "named_cases.h"
 #include "toy.h"
 
 namespace {
 
+using ::PrintTo;
 using backend::Button;
 using namespace toy;
 
@@ -84,8 +86,7 @@ TEST_P(StartClickAtExtremes, OpensTheBoardExactlyWhenTheWrappedCentreIsInside) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Geometry, StartClickAtExtremes, testing::ValuesIn(kStartRows),
-                         [](const testing::TestParamInfo<StartRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Geometry, StartClickAtExtremes, testing::ValuesIn(kStartRows), CaseName());
 
 // ---------------------------------------------------------------- hit test
 
@@ -133,7 +134,6 @@ TEST_P(HitTestAtExtremes, TogglesExactlyWhenTheWrappedSheetPointIsBlack) {
     EXPECT_FALSE(run.form().FInTitle);
 }
 
-INSTANTIATE_TEST_SUITE_P(Geometry, HitTestAtExtremes, testing::ValuesIn(kHitRows),
-                         [](const testing::TestParamInfo<HitRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Geometry, HitTestAtExtremes, testing::ValuesIn(kHitRows), CaseName());
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "backend/viewport.h"
+#include "named_cases.h"
 
 namespace {
 
+using ::PrintTo;
 using backend::Extent;
 using backend::FitPage;
 using backend::PageToWindow;
@@ -28,9 +30,6 @@ struct WindowCase {
     Point bottomRight;    // expected window pixel of page pixel (799, 599)
     backend::PageScale scale;
 };
-
-// Names the case in failure messages instead of its bytes.
-void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
 // Hand-worked: 1280 x 1024 scales by 1.6 to 1280 x 960 with 32-row bars;
 // 1920 x 1080 by 1.8 to 1440 x 1080 with 240-column bars; the HiDPI window
@@ -123,8 +122,7 @@ TEST_P(ViewportTest, BarsAndOutsidePointsClampToThePageEdge) {
     EXPECT_EQ(PageToWindow(v, kPage.width + 10, kPage.height + 10), last);
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowSizes, ViewportTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(WindowSizes, ViewportTest, ::testing::ValuesIn(kCases), CaseName());
 
 TEST(ViewportInteger, NoWholeFactorFitsAsLargeAsItCan) {
     // A window smaller than the page has no whole factor: the page shrinks
