@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "backend/bitmap_font.h"
+#include "named_cases.h"
 
 namespace {
 
+using ::PrintTo;
 namespace font = backend::bitmap_font;
 
 // Draws `text` into a fresh 8-bit buffer just big enough and returns its rows
@@ -90,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MeasureCase{"Utf8CharacterIsOneCell", "caf\xC3\xA9", 1, {24, 10}},
                     MeasureCase{"ScaledTwice", "Hi\nx", 2, {24, 40}},
                     MeasureCase{"ScaledThrice", "Zentil", 3, {108, 30}}),
-    [](const testing::TestParamInfo<MeasureCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(BitmapFont, Utf8SequenceDrawsOneQuestionMark) {
     EXPECT_EQ(Art("\xC3\xA9"), Art("?"));

@@ -12,10 +12,12 @@
 
 #include "check.h"
 #include "fixtures.h"
+#include "named_cases.h"
 #include "platform/bitmap.h"
 
 namespace {
 
+using ::PrintTo;
 namespace fs = std::filesystem;
 const fs::path kDemo = fs::path(ZENTIL_BINARY_DIR) / "demo-content";
 
@@ -249,7 +251,6 @@ TEST_P(CheckBroken, GivesExactlyItsFinding) {
     EXPECT_EQ(check::ExitStatus(result), c.exitStatus);
 }
 
-INSTANTIATE_TEST_SUITE_P(Check, CheckBroken, ::testing::ValuesIn(BrokenBoards()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Check, CheckBroken, ::testing::ValuesIn(BrokenBoards()), CaseName());
 
 }  // namespace

@@ -9,9 +9,11 @@
 #include "cli/gnu_args.h"
 #include "cli/options.h"
 #include "cli/usage.h"
+#include "named_cases.h"
 
 namespace {
 
+using ::PrintTo;
 using Action = cli::Options::Action;
 using backend::PageScale;
 using backend::WindowMode;
@@ -92,8 +94,7 @@ TEST_P(CliParse, ReadsTheArguments) {
     EXPECT_EQ(options.screen.display, c.display);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, CliParse, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<CliCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Arguments, CliParse, testing::ValuesIn(kCases), CaseName());
 
 TEST(CliScan, AmbiguousAbbreviationNamesTheCandidates) {
     constexpr cli::OptionSpec specs[] = {{"scale", 0, true}, {"scan", 's', false}};
