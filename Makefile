@@ -9,7 +9,8 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # What playing needs: a compiler, the build tools, SDL2 and libpng.
 RUN_PACKAGES  := g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev
 # What the tests, benchmarks and sanitizer builds need on top. xfonts-base
-# gives a bare X server the core fonts SDL's message box draws with.
+# gives a bare X server the core fonts SDL's message box draws with;
+# desktop-file-utils and groff-base check the installed menu entry and manual page.
 TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
                  xvfb xdotool x11-apps xfonts-base desktop-file-utils groff-base
 
