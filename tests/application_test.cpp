@@ -54,6 +54,29 @@ TEST_F(ApplicationTest, AnErrorInAHandlerGivesOneMessageBoxAndTheLoopGoesOn) {
     EXPECT_EQ(headless.LastCaption(), "Zentil");
 }
 
+TEST_F(ApplicationTest, ModifierKeysReachEveryHandlerAsTheBackendGaveThem) {
+    std::vector<TShiftState> moves, downs, keys;
+    form->OnMouseMove = [&](TObject*, TShiftState shift, int, int) { moves.push_back(shift); };
+    form->OnMouseDown = [&](TObject*, TMouseButton, TShiftState shift, int, int) { downs.push_back(shift); };
+    form->OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState shift) { keys.push_back(shift); };
+    const std::vector<TShiftState> held = {0, ssShift, ssAlt, ssCtrl, ssShift | ssCtrl, ssShift | ssAlt | ssCtrl};
+    for (TShiftState shift : held) {
+        backend::Event e;
+        e.shift = shift;
+        e.kind = backend::EventKind::MouseMove;
+        headless.Push(e);
+        e.kind = backend::EventKind::MouseDown;
+        headless.Push(e);
+        e.kind = backend::EventKind::KeyDown;
+        e.key = 65;
+        headless.Push(e);
+    }
+    RunUntilIdle();
+    EXPECT_EQ(moves, held);
+    EXPECT_EQ(downs, held);
+    EXPECT_EQ(keys, held);
+}
+
 TEST_F(ApplicationTest, TheIdleHandlerRunsWhenTheQueueIsEmptyAndDoneFalseLooksAgain) {
     std::vector<std::string> log;
     form->OnMouseMove = [&](TObject*, TShiftState, int, int) { log.push_back("move"); };

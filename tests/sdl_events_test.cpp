@@ -112,10 +112,10 @@ TEST_F(SdlEvents, ButtonsAndKeysBecomeThePlatformsCodes) {
     Event e = Next();
     EXPECT_EQ(e.kind, EventKind::KeyDown);
     EXPECT_EQ(e.key, 27);
-    EXPECT_EQ(e.shift, ShiftKey);
+    EXPECT_EQ(e.shift, ssShift);
     e = Next();
     EXPECT_EQ(e.key, 'A');
-    EXPECT_EQ(e.shift, CtrlKey | AltKey);
+    EXPECT_EQ(e.shift, ssCtrl | ssAlt);
     EXPECT_EQ(Next().key, 112);
     EXPECT_EQ(Next().key, 40);
 }

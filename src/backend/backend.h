@@ -6,15 +6,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/shift_state.h"
 #include "base/wintypes.h"
 
 namespace backend {
 
 enum class EventKind : std::uint8_t { MouseMove, MouseDown, KeyDown, CloseRequest };
 enum class Button : std::uint8_t { Left, Right, Middle };
-
-// Modifier keys held with a key or mouse event.
-enum ShiftBits : std::uint8_t { ShiftKey = 1, AltKey = 2, CtrlKey = 4 };
 
 // An input event in page coordinates (the form's client coordinates).
 struct Event {
@@ -23,7 +21,7 @@ struct Event {
     std::int32_t y = 0;
     Button button = Button::Left;      // MouseDown only
     std::uint16_t key = 0;             // KeyDown only: virtual-key code
-    std::uint8_t shift = 0;            // ShiftBits
+    TShiftState shift = 0;             // the modifier keys held
 };
 
 // What the display shows: an 8-bit page seen through a 256-colour palette.

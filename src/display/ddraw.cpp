@@ -1,12 +1,15 @@
-// Our DirectDraw over 8-bit surfaces in memory.
+// Our DirectDraw over 8-bit surfaces in memory: reference counting, the
+// flip chain, the calls and their result codes. The pixel stores of
+// off-screen surfaces are in pixel_store.cpp, the changed-row record in
+// changed_rows.h.
 #include "display/ddraw.h"
 
 #include <algorithm>
 #include <new>
-#include <utility>
 
 #include "backend/backend.h"
 #include "display/blit.h"
+#include "display/changed_rows.h"
 
 namespace {
 DirectDrawCounts live;
@@ -45,33 +48,16 @@ IDirectDrawPalette::~IDirectDrawPalette() { --live.palettes; }
 
 // ---- surface ----
 
-// Rows top..bottom-1; empty when top >= bottom.
-struct RowRange {
-    int top = 0;
-    int bottom = 0;
-    void Add(const RowRange& r) {
-        if (r.top >= r.bottom) return;
-        if (top >= bottom) {
-            *this = r;
-            return;
-        }
-        top = std::min(top, r.top);
-        bottom = std::max(bottom, r.bottom);
-    }
-};
-
 // The two pixel buffers of a flip chain; `front` is the one on show.
-// changed[b] holds the rows written to buffer b since the backend was last
-// given it, so a backend that keeps what each buffer showed compares only
-// those rows.
 struct IDirectDrawSurface::Chain {
+    explicit Chain(int height) : changed(height) {}
     std::vector<std::uint8_t> pages[2];
     int front = 0;
-    RowRange changed[2];
+    ChangedRows changed;  // by buffer
 };
 
 IDirectDrawSurface::IDirectDrawSurface(IDirectDraw* owner, int width, int height)
-    : owner_(owner), width_(width), height_(height) {
+    : owner_(owner), width_(width), height_(height), pixels_(owner->spareStores_) {
     owner_->AddRef();
     ++live.surfaces;
 }
@@ -86,36 +72,23 @@ IDirectDrawSurface::~IDirectDrawSurface() {
         }
         delete attached_;
     }
-    DropStore();
+    pixels_.Drop();  // while the owner, who keeps the spare stores, is sure to exist
     if (palette_) palette_->Release();
     --live.surfaces;
     owner_->Release();
 }
 
-// The pixels of an off-screen surface. A whole-surface copy to a surface of
-// the same size shares the store instead of copying it, and the first write
-// to a shared store gives the writer a store of its own: a pointer's two
-// saved pieces pass one to the other on every move, which then costs no
-// copy.
-struct IDirectDrawSurface::PixelStore {
-    std::vector<std::uint8_t> bytes;
-    int users = 1;
-};
-
 // Pixels are made at their first use: a surface that nothing draws on or
 // reads (the screen's spare page) costs neither memory nor clearing.
 const std::uint8_t* IDirectDrawSurface::MakeData() const {
-    if (!chain_) {
-        store_ = owner_->TakeStore(std::size_t(width_) * std::size_t(height_), true);
-        return store_->bytes.data();
-    }
+    if (!chain_) return pixels_.Make(std::size_t(width_) * std::size_t(height_));
     std::vector<std::uint8_t>& page = chain_->pages[chain_->front ^ (isBack_ ? 1 : 0)];
     if (page.empty()) page.assign(std::size_t(width_) * std::size_t(height_), 0);
     return page.data();
 }
 
 inline const std::uint8_t* IDirectDrawSurface::Data() const {
-    if (store_) return store_->bytes.data();
+    if (const std::uint8_t* made = pixels_.Data()) return made;
     if (chain_) {
         const std::vector<std::uint8_t>& page = chain_->pages[chain_->front ^ (isBack_ ? 1 : 0)];
         if (!page.empty()) return page.data();
@@ -123,20 +96,8 @@ inline const std::uint8_t* IDirectDrawSurface::Data() const {
     return MakeData();
 }
 
-void IDirectDrawSurface::DropStore() {
-    if (store_ && --store_->users == 0) owner_->KeepStore(store_);
-    store_ = nullptr;
-}
-
-void IDirectDrawSurface::Unshare(bool whole) {
-    PixelStore* own = owner_->TakeStore(store_->bytes.size(), false);
-    if (!whole) own->bytes = store_->bytes;
-    --store_->users;
-    store_ = own;
-}
-
 inline std::uint8_t* IDirectDrawSurface::WritableData(bool whole) {
-    if (store_ && store_->users > 1) Unshare(whole);
+    if (pixels_.Data()) return pixels_.Writable(whole);
     return const_cast<std::uint8_t*>(Data());
 }
 
@@ -147,11 +108,7 @@ bool IDirectDrawSurface::ShareWhole(IDirectDrawSurface* source) {
     if (width_ != source->width_ || height_ != source->height_) return false;
     if (source == this) return true;  // a surface copied onto itself stays as it is
     source->Data();
-    PixelStore* shared = source->store_;
-    if (store_ == shared) return true;
-    DropStore();
-    store_ = shared;
-    ++shared->users;
+    pixels_.ShareFrom(source->pixels_);
     return true;
 }
 
@@ -165,7 +122,7 @@ std::span<std::uint8_t> IDirectDrawSurface::MutablePixels() {
 }
 
 inline void IDirectDrawSurface::Wrote(int top, int bottom) {
-    if (chain_) chain_->changed[chain_->front ^ (isBack_ ? 1 : 0)].Add({top, bottom});
+    if (chain_) chain_->changed.Wrote(chain_->front ^ (isBack_ ? 1 : 0), top, bottom);
 }
 
 bool IDirectDrawSurface::IsVisible() const { return chain_ && !isBack_ && owner_->primary_ == this; }
@@ -292,30 +249,7 @@ HRESULT DirectDrawCreate(void* /*guid*/, IDirectDraw** object, void* outer) {
     return DD_OK;
 }
 
-IDirectDraw::~IDirectDraw() {
-    for (IDirectDrawSurface::PixelStore* store : spareStores_) delete store;
-    --live.objects;
-}
-
-IDirectDrawSurface::PixelStore* IDirectDraw::TakeStore(std::size_t bytes, bool cleared) {
-    for (IDirectDrawSurface::PixelStore*& spare : spareStores_) {
-        if (!spare || spare->bytes.size() != bytes) continue;
-        IDirectDrawSurface::PixelStore* store = std::exchange(spare, nullptr);
-        if (cleared) std::fill(store->bytes.begin(), store->bytes.end(), std::uint8_t(0));
-        store->users = 1;
-        return store;
-    }
-    return new IDirectDrawSurface::PixelStore{std::vector<std::uint8_t>(bytes, 0)};
-}
-
-void IDirectDraw::KeepStore(IDirectDrawSurface::PixelStore* store) {
-    for (IDirectDrawSurface::PixelStore*& spare : spareStores_)
-        if (!spare) {
-            spare = store;
-            return;
-        }
-    delete store;
-}
+IDirectDraw::~IDirectDraw() { --live.objects; }
 
 HRESULT IDirectDraw::SetCooperativeLevel(HWND window, DWORD flags) {
     if ((flags & (DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE)) != (DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE)) return DDERR_UNSUPPORTED;
@@ -361,8 +295,7 @@ HRESULT IDirectDraw::CreateSurface(const DDSURFACEDESC* desc, IDirectDrawSurface
                                    (desc->dwFlags & DDSD_BACKBUFFERCOUNT) && desc->dwBackBufferCount == 1;
             if (!flipChain) return DDERR_UNSUPPORTED;
             const int w = int(modeWidth_), h = int(modeHeight_);
-            auto chain = std::make_shared<IDirectDrawSurface::Chain>();
-            chain->changed[0] = chain->changed[1] = {0, h};
+            auto chain = std::make_shared<IDirectDrawSurface::Chain>(h);
             auto* primary = new IDirectDrawSurface(this, w, h);
             auto* back = new IDirectDrawSurface(this, w, h);
             primary->chain_ = back->chain_ = chain;
@@ -396,9 +329,7 @@ HRESULT IDirectDraw::CreatePalette(DWORD flags, const PALETTEENTRY* entries, IDi
 void IDirectDraw::ShowVisible() {
     if (!primary_ || !modeSet_) return;
     IDirectDrawSurface::Chain& chain = *primary_->chain_;
-    RowRange& shown = chain.changed[chain.front];
-    const RowRange changed = shown;
-    shown = {};
+    const RowRange changed = chain.changed.Take(chain.front);
     backend::VisiblePage page{primary_->Data(), primary_->width_, primary_->height_, primary_->width_,
                               displayPalette_.data()};
     page.rowsKnown = true;

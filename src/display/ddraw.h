@@ -1,6 +1,6 @@
 // Our DirectDraw: the operations, flags and values the display classes use,
 // over 8-bit surfaces held in memory. No caller tests a result; a refused
-// call changes nothing.
+// call changes nothing. The contract of each call is on its declaration.
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/wintypes.h"
+#include "display/pixel_store.h"
 #include "platform/gdi.h"
 
 // Results.
@@ -101,7 +102,11 @@ class IDirectDraw;
 // interface holds one reference and gives it back once with Release.
 class IRefCounted {
 public:
+    // Takes one more reference; returns how many are held.
     std::uint32_t AddRef() { return ++refs_; }
+    // Gives one back and returns how many are left; the last one frees the
+    // object (see each class for what it lets go of then). A Release with
+    // none held does nothing and returns 0.
     std::uint32_t Release();
     std::uint32_t RefCount() const { return refs_; }
 
@@ -113,6 +118,7 @@ private:
     std::uint32_t refs_ = 1;
 };
 
+// 256 colours, fixed when made. Surfaces that use it hold a reference.
 class IDirectDrawPalette : public IRefCounted {
 public:
     const std::array<PALETTEENTRY, 256>& Entries() const { return entries_; }
@@ -125,20 +131,69 @@ private:
 };
 
 // One 8-bit surface. The primary page of a flip chain and its attached back
-// page hold their pixels in two buffers that Flip exchanges.
+// page hold their pixels in two buffers that Flip exchanges; an off-screen
+// surface's pixels are made, zeroed, at their first use.
+//
+// "Shown" below means the backend is given the visible page (ShowPage), with
+// the rows changed since it last had that buffer; it happens only when the
+// surface is the primary page and a display mode is set. Writes to the back
+// page or an off-screen surface tell the backend nothing. A refused call
+// changes nothing. Its last Release frees the surface and lets go of its
+// palette and its DirectDraw object; the primary's also frees the back page
+// and first tells the backend that nothing is shown.
 class IDirectDrawSurface : public IRefCounted {
 public:
+    // Copies sourceRect of source (all of it when null) to x, y of this
+    // surface; with DDBLTFAST_SRCCOLORKEY and a key set on the source, pixels
+    // of the key index are skipped. No clipping: a rectangle that does not
+    // lie wholly inside its surface is refused with DDERR_INVALIDRECT and
+    // draws nothing; no source is DDERR_INVALIDPARAMS. A plain copy of the
+    // whole of an off-screen surface onto another of the same size, neither
+    // with a device context out, shares the pixels instead of copying them.
+    // The rows written count as changed; shown when something was drawn.
     HRESULT BltFast(DWORD x, DWORD y, IDirectDrawSurface* source, const TRect* sourceRect, DWORD flags);
+    // Only the colour fill: destRect (all of the surface when null) filled
+    // with the low byte of fx->dwFillColor. Without DDBLT_COLORFILL or an fx
+    // of DDBLTFX_SIZE it is DDERR_INVALIDPARAMS; a rectangle not wholly
+    // inside is DDERR_INVALIDRECT. Source and sourceRect are not looked at.
+    // The rows filled count as changed; shown.
     HRESULT Blt(const TRect* destRect, IDirectDrawSurface* source, const TRect* sourceRect, DWORD flags,
                 const DDBLTFX* fx);
+    // The primary page and its back page exchange their pixels (and each
+    // buffer keeps its own changed rows); the surfaces keep their roles.
+    // Anything but a chain's primary is DDERR_GENERIC; a targetOverride other
+    // than the back page is DDERR_INVALIDPARAMS. Flags are not looked at.
+    // Shown.
     HRESULT Flip(IDirectDrawSurface* targetOverride, DWORD flags);
+    // The back page, for caps holding DDSCAPS_BACKBUFFER, without a reference
+    // of its own: it lives and dies with its chain, and no caller releases
+    // it. Null arguments are DDERR_INVALIDPARAMS; other caps, or a surface
+    // with no back page, DDERR_NOTFOUND.
     HRESULT GetAttachedSurface(const DDSCAPS* caps, IDirectDrawSurface** attached);
+    // Sets (null key: clears) the index that keyed copies from this surface
+    // skip. Only DDCKEY_SRCBLT with one value (low == high); anything else is
+    // DDERR_UNSUPPORTED. A value up to 0xFF is the index itself; a wider one
+    // is a GDI colour (red in the low byte), matched once, now, to the
+    // nearest colour of the display palette: the index a picture's pixels of
+    // that colour were given when copied in under the same palette.
     HRESULT SetColorKey(DWORD flags, const DDCOLORKEY* key);
+    // Holds a reference to palette (null: none) and gives back the one held
+    // before. On the primary page a palette becomes the display palette and
+    // is shown. Always DD_OK.
     HRESULT SetPalette(IDirectDrawPalette* palette);
+    // A device context drawing straight into this surface's pixels (a shared
+    // store is copied first), mapping colours through the display palette as
+    // it is now. While it is out the surface neither lends nor borrows
+    // pixels. Null dc is DDERR_INVALIDPARAMS; a second one before ReleaseDC
+    // is DDERR_DCALREADYCREATED.
     HRESULT GetDC(HDC* dc);
+    // Takes back the device context GetDC gave (any other is DDERR_NODC).
+    // GDI may have drawn anywhere: every row counts as changed; shown.
     HRESULT ReleaseDC(HDC dc);
 
-    // Our own read-back, for the backends, tools and tests.
+    // Our own read-back, for the backends, tools and tests. Reading makes the
+    // pixels if they were not yet; MutablePixels also counts every row as
+    // changed, without showing.
     int Width() const { return width_; }
     int Height() const { return height_; }
     std::span<const std::uint8_t> Pixels() const;
@@ -162,9 +217,6 @@ private:
     // shares the source's pixels where both are off-screen surfaces. False
     // when the copy has to be made.
     bool ShareWhole(IDirectDrawSurface* source);
-    struct PixelStore;
-    void Unshare(bool whole);
-    void DropStore();
     bool IsVisible() const;
     void TouchedVisible();
     // Notes rows top..bottom-1 as written, for the display's changed rows.
@@ -173,8 +225,8 @@ private:
     IDirectDraw* owner_;
     int width_;
     int height_;
-    mutable PixelStore* store_ = nullptr;  // off-screen surfaces; made at first use
-    std::shared_ptr<Chain> chain_;         // primary and back page
+    mutable SharedPixels pixels_;  // off-screen surfaces; made at first use
+    std::shared_ptr<Chain> chain_;  // primary and back page
     bool isBack_ = false;
     IDirectDrawSurface* attached_ = nullptr;  // the back page, owned by the primary
     int keyIndex_ = -1;
@@ -182,13 +234,37 @@ private:
     std::unique_ptr<DeviceContext> dc_;
 };
 
+// The display: its mode, the surfaces and palettes made from it, and the
+// palette on show. Surfaces hold a reference to it, so it outlives them.
+// A refused call changes nothing.
 class IDirectDraw : public IRefCounted {
 public:
+    // Only full-screen exclusive use (both flags), else DDERR_UNSUPPORTED.
+    // Remembers the window; tells the backend nothing.
     HRESULT SetCooperativeLevel(HWND window, DWORD flags);
+    // Only 8 bits a pixel and 1..4096 pixels a side, else DDERR_UNSUPPORTED.
+    // Sets the mode; a primary page that exists is shown.
     HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel);
+    // Forgets the mode and tells the backend that nothing is shown (it shows
+    // again at the next SetDisplayMode). Always DD_OK.
     HRESULT RestoreDisplayMode();
+    // Fills width, height, bits a pixel and pitch of the mode; with no mode
+    // set they are 0 and the result DDERR_GENERIC. A null desc or a dwSize
+    // other than DDSURFACEDESC_SIZE is DDERR_INVALIDPARAMS.
     HRESULT GetDisplayMode(DDSURFACEDESC* desc);
+    // Makes a surface holding one reference; once the arguments pass,
+    // *surface is null on any refusal. Null arguments, an outer object, a wrong dwSize or no DDSD_CAPS are
+    // DDERR_INVALIDPARAMS. The primary page: a mode must be set and no
+    // primary exist (else DDERR_GENERIC), and only a flip chain with one back
+    // page is made (DDSCAPS_FLIP | DDSCAPS_COMPLEX, DDSD_BACKBUFFERCOUNT of 1,
+    // else DDERR_UNSUPPORTED); both pages count as wholly changed, and the
+    // primary is shown. An off-screen surface: DDSCAPS_OFFSCREENPLAIN with a
+    // width and a height above 0 (else DDERR_INVALIDPARAMS), at most 32768 a
+    // side and 64 Mi pixels (else DDERR_OUTOFMEMORY, as when memory runs out).
     HRESULT CreateSurface(const DDSURFACEDESC* desc, IDirectDrawSurface** surface, void* outer);
+    // Makes a palette holding one reference, a copy of 256 entries. Without
+    // DDPCAPS_8BIT, with null arguments or an outer object it is
+    // DDERR_INVALIDPARAMS.
     HRESULT CreatePalette(DWORD flags, const PALETTEENTRY* entries, IDirectDrawPalette** palette, void* outer);
 
     // The palette of the primary page: the colours on show, which GDI uses
@@ -203,13 +279,8 @@ private:
     IDirectDraw() = default;
     ~IDirectDraw() override;
     void ShowVisible();
-    // Pixel stores no surface uses any more, kept for the next surface that
-    // needs one of their size: a pointer's saved pieces trade stores on
-    // every move. Two are enough for that; more would only hold memory.
-    IDirectDrawSurface::PixelStore* TakeStore(std::size_t bytes, bool cleared);
-    void KeepStore(IDirectDrawSurface::PixelStore* store);
-    std::array<IDirectDrawSurface::PixelStore*, 2> spareStores_{};
 
+    SpareStores spareStores_;
     DWORD modeWidth_ = 0;
     DWORD modeHeight_ = 0;
     DWORD modeBits_ = 0;
@@ -219,6 +290,8 @@ private:
     std::array<PALETTEENTRY, 256> displayPalette_{};
 };
 
+// Makes the DirectDraw object, holding one reference. A null object or an
+// outer object is DDERR_INVALIDPARAMS.
 HRESULT DirectDrawCreate(void* guid, IDirectDraw** object, void* outer);
 
 // How many DirectDraw objects, surfaces and palettes exist right now (the

@@ -4,18 +4,14 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/shift_state.h"
+
 class TObject {
 public:
     virtual ~TObject() = default;
 };
 
 enum class TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
-
-// The modifier keys of an event, as bits.
-using TShiftState = std::uint8_t;
-constexpr TShiftState ssShift = 1;
-constexpr TShiftState ssAlt = 2;
-constexpr TShiftState ssCtrl = 4;
 
 using TCursor = std::int16_t;
 constexpr TCursor crDefault = 0;

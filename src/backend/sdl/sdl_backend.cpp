@@ -103,7 +103,7 @@ private:
         event.kind = kind;
         event.x = p.x;
         event.y = p.y;
-        event.shift = ShiftBitsOf(Uint16(SDL_GetModState()));
+        event.shift = ShiftStateOf(Uint16(SDL_GetModState()));
         return event;
     }
 
@@ -148,7 +148,7 @@ private:
             event = Event{};
             event.kind = EventKind::KeyDown;
             event.key = key;
-            event.shift = ShiftBitsOf(e.key.keysym.mod);
+            event.shift = ShiftStateOf(e.key.keysym.mod);
             return true;
         }
         default:

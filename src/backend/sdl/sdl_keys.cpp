@@ -66,12 +66,12 @@ std::uint16_t VirtualKey(SDL_Keycode key) {
     }
 }
 
-std::uint8_t ShiftBitsOf(Uint16 modifiers) {
-    std::uint8_t bits = 0;
-    if (modifiers & KMOD_SHIFT) bits |= ShiftKey;
-    if (modifiers & KMOD_CTRL) bits |= CtrlKey;
-    if (modifiers & KMOD_ALT) bits |= AltKey;
-    return bits;
+TShiftState ShiftStateOf(Uint16 modifiers) {
+    TShiftState shift = 0;
+    if (modifiers & KMOD_SHIFT) shift |= ssShift;
+    if (modifiers & KMOD_CTRL) shift |= ssCtrl;
+    if (modifiers & KMOD_ALT) shift |= ssAlt;
+    return shift;
 }
 
 }  // namespace backend

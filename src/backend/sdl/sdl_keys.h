@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "base/shift_state.h"
+
 namespace backend {
 
 // The virtual-key code of the key that produced `key`, or 0 for a key the
@@ -13,7 +15,7 @@ namespace backend {
 // virtual keys do.
 std::uint16_t VirtualKey(SDL_Keycode key);
 
-// ShiftBits for the modifiers held.
-std::uint8_t ShiftBitsOf(Uint16 modifiers);
+// The modifier keys held, as the form's handlers see them.
+TShiftState ShiftStateOf(Uint16 modifiers);
 
 }  // namespace backend
