@@ -47,7 +47,7 @@ void Presenter::Resize(int width, int height) {
     width_ = width;
     height_ = height;
     for (PageFrame& slot : slots_) {
-        slot.frame.assign(std::size_t(width) * height, 0);
+        slot.frame.assign(std::size_t(width) * height, Black());
         slot.shadow.clear();
         slot.black = true;
     }
@@ -92,7 +92,7 @@ void Presenter::Show(const VisiblePage& page) {
 
 FrameChange Presenter::ShowBlack(PageFrame& slot) {
     if (slot.black && slot.pixels == nullptr) return {};
-    std::fill(slot.frame.begin(), slot.frame.end(), 0u);
+    std::fill(slot.frame.begin(), slot.frame.end(), Black());
     slot.shadow.clear();
     slot.pixels = nullptr;
     slot.black = true;
@@ -101,7 +101,7 @@ FrameChange Presenter::ShowBlack(PageFrame& slot) {
 
 bool Presenter::TakePalette(const PALETTEENTRY* palette) {
     std::array<std::uint32_t, 256> lookup;
-    for (int i = 0; i < 256; ++i) lookup[i] = Pixel(palette[i]);
+    for (int i = 0; i < 256; ++i) lookup[i] = Pixel(palette[i], layout_);
     if (lookup == lookup_) return false;
     lookup_ = lookup;
     return true;

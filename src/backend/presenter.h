@@ -21,14 +21,19 @@ struct FrameChange {
     friend bool operator==(const FrameChange&, const FrameChange&) = default;
 };
 
-// Keeps one frame (0x00RRGGBB pixels, as a 32-bit RGB888 texture takes
-// them) for each of the two pages of a flip chain, with a shadow of the
+// How a frame pixel holds its colour: a 0x00RRGGBB word, as a 32-bit RGB888
+// texture takes it, or the bytes R, G, B, 255 in memory order, as a
+// canvas's image data takes them (an opaque black is not a zero word).
+enum class PixelLayout : std::uint8_t { Xrgb, Rgba };
+
+// Keeps one frame (pixels in one PixelLayout) for each of the two pages of a
+// flip chain, with a shadow of the
 // page it was made from, as a screen keeps one texture for each: a flip
 // then only chooses the other frame, and a present converts what changed
 // on that page since it was last shown. Knows nothing of any screen.
 class Presenter {
 public:
-    Presenter() { Resize(800, 600); }
+    explicit Presenter(PixelLayout layout = PixelLayout::Xrgb) : layout_(layout) { Resize(800, 600); }
 
     // Notes a page given to the backend; nothing is converted yet. The
     // rows it names are remembered for that page until it is presented.
@@ -57,7 +62,9 @@ public:
     int Pitch() const { return width_; }
 
     // The frame pixel for one palette entry.
-    static std::uint32_t Pixel(const PALETTEENTRY& entry) {
+    static std::uint32_t Pixel(const PALETTEENTRY& entry, PixelLayout layout = PixelLayout::Xrgb) {
+        if (layout == PixelLayout::Rgba)  // little-endian words: the first byte is the lowest
+            return 0xFF000000u | (std::uint32_t(entry.peBlue) << 16) | (std::uint32_t(entry.peGreen) << 8) | entry.peRed;
         return (std::uint32_t(entry.peRed) << 16) | (std::uint32_t(entry.peGreen) << 8) | entry.peBlue;
     }
 
@@ -78,6 +85,9 @@ private:
     FrameChange ConvertAll(PageFrame& slot, const VisiblePage& page);
     FrameChange ConvertChanges(PageFrame& slot, const VisiblePage& page, int top, int bottom);
 
+    std::uint32_t Black() const { return Pixel({0, 0, 0, 0}, layout_); }
+
+    PixelLayout layout_;
     int width_ = 800;
     int height_ = 600;
     PageFrame slots_[2];

@@ -1,0 +1,229 @@
+// The browser backend: html5.h callbacks queue the program's events in page
+// coordinates, and each present converts what changed and puts it on the
+// canvas that holds that page.
+#include "backend/web/web_backend.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <string>
+
+#include "backend/web/web_keys.h"
+
+// The page side, in web_page.js.
+extern "C" {
+void zentil_page_init();
+void zentil_page_present(int slot, const std::uint32_t* frame, int width, int height, int left, int top, int right,
+                         int bottom);
+void zentil_page_place(double x, double y, double width, double height);
+void zentil_page_clear();
+void zentil_page_show_pointer(int visible);
+void zentil_page_error_box(const char* caption, const char* text);
+void zentil_page_end(int shown);
+}
+
+namespace backend {
+
+namespace {
+
+constexpr const char* kStage = "#stage";
+
+// The one backend the page's box answers to.
+WebBackend* instance = nullptr;
+
+std::uint8_t Shift(const EmscriptenMouseEvent& e) { return ShiftBitsOf(e.shiftKey, e.ctrlKey, e.altKey); }
+
+EM_BOOL MouseMoved(int, const EmscriptenMouseEvent* e, void* self) {
+    static_cast<WebBackend*>(self)->OnPointerMove(int(e->targetX), int(e->targetY), int(e->movementX),
+                                                  int(e->movementY), Shift(*e));
+    return EM_TRUE;
+}
+
+EM_BOOL MousePressed(int, const EmscriptenMouseEvent* e, void* self) {
+    static_cast<WebBackend*>(self)->OnPointerDown(e->button, int(e->targetX), int(e->targetY), Shift(*e));
+    return EM_TRUE;
+}
+
+EM_BOOL KeyPressed(int, const EmscriptenKeyboardEvent* e, void* self) {
+    return static_cast<WebBackend*>(self)->OnKeyDown(e->code, e->key, ShiftBitsOf(e->shiftKey, e->ctrlKey, e->altKey));
+}
+
+EM_BOOL LockChanged(int, const EmscriptenPointerlockChangeEvent* e, void* self) {
+    static_cast<WebBackend*>(self)->OnLockChange(e->isActive);
+    return EM_FALSE;
+}
+
+EM_BOOL Resized(int, const EmscriptenUiEvent*, void* self) {
+    static_cast<WebBackend*>(self)->Measure();
+    return EM_FALSE;
+}
+
+EM_BOOL FullscreenChanged(int, const EmscriptenFullscreenChangeEvent*, void* self) {
+    static_cast<WebBackend*>(self)->Measure();
+    return EM_FALSE;
+}
+
+}  // namespace
+
+WebBackend::WebBackend(std::function<void()> wake) : wake_(std::move(wake)) {
+    instance = this;
+    zentil_page_init();
+    emscripten_set_mousemove_callback(kStage, this, EM_FALSE, MouseMoved);
+    emscripten_set_mousedown_callback(kStage, this, EM_FALSE, MousePressed);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, KeyPressed);
+    emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, LockChanged);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, Resized);
+    emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, FullscreenChanged);
+    Measure();
+}
+
+WebBackend::~WebBackend() {
+    instance = nullptr;
+    emscripten_set_mousemove_callback(kStage, nullptr, EM_FALSE, nullptr);
+    emscripten_set_mousedown_callback(kStage, nullptr, EM_FALSE, nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, nullptr);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, nullptr);
+}
+
+void WebBackend::Measure() {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(kStage, &cssWidth, &cssHeight);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    // Mouse events come in CSS pixels; the canvas is drawn in device pixels.
+    const Extent window{int(std::lround(cssWidth)), int(std::lround(cssHeight))};
+    const Extent drawable{int(std::lround(cssWidth * ratio)), int(std::lround(cssHeight * ratio))};
+    viewport_ = FitPage(window, drawable, {presenter_.Width(), presenter_.Height()});
+    pointer_.SetView(viewport_);
+    const PixelRect& page = viewport_.page;
+    const double toCss = double(viewport_.window.width) / viewport_.drawable.width;
+    zentil_page_place(page.x * toCss, page.y * toCss, page.width * toCss, page.height * toCss);
+}
+
+void WebBackend::ShowPage(const VisiblePage& page) {
+    // After the end the last picture stays; the form letting go of the
+    // display on its way out must not blank it.
+    if (ended_) return;
+    presenter_.Show(page);
+    pageChanged_ = true;
+}
+
+void WebBackend::Present() {
+    if (!pageChanged_ || ended_) return;
+    const double start = emscripten_get_now();
+    pageChanged_ = false;
+    const FrameChange change = presenter_.Present();
+    // A page of another size was converted whole; the page sits elsewhere.
+    if (presenter_.Width() != viewport_.pageSize.width || presenter_.Height() != viewport_.pageSize.height) Measure();
+    // A flip shows the other canvas even when nothing on it changed.
+    if (change.Empty() && presenter_.Slot() == shownSlot_) return;
+    shownSlot_ = presenter_.Slot();
+    zentil_page_present(shownSlot_, presenter_.Frame(), presenter_.Width(), presenter_.Height(), change.left,
+                        change.top, change.right, change.bottom);
+    lastPresentMs_ = emscripten_get_now() - start;
+    ++presents_;
+}
+
+bool WebBackend::PollEvent(Event& event) {
+    Present();
+    if (events_.empty()) return false;
+    event = events_.front();
+    events_.pop_front();
+    return true;
+}
+
+void WebBackend::WaitEvent(std::int32_t) {}
+
+std::uint32_t WebBackend::Now() { return std::uint32_t(std::llround(emscripten_get_now())); }
+
+void WebBackend::WarpPointer(int x, int y) { pointer_.Warp(x, y); }
+
+void WebBackend::ShowPointer(bool visible) { zentil_page_show_pointer(visible); }
+
+void WebBackend::ErrorBox(std::string_view caption, std::string_view text) {
+    // What the handler drew so far is shown behind the box, and the real
+    // pointer is needed to press its button.
+    Present();
+    emscripten_exit_pointerlock();
+    events_.clear();
+    boxOpen_ = true;
+    zentil_page_error_box(std::string(caption).c_str(), std::string(text).c_str());
+}
+
+void WebBackend::BoxClosed() {
+    if (!boxOpen_) return;
+    boxOpen_ = false;
+    wake_();
+}
+
+void WebBackend::ShowEnd() {
+    Present();
+    ended_ = true;
+    events_.clear();
+    emscripten_exit_pointerlock();
+    zentil_page_end(1);
+}
+
+void WebBackend::Restart() {
+    zentil_page_end(0);
+    zentil_page_clear();
+    zentil_page_show_pointer(1);
+    presenter_ = Presenter(PixelLayout::Rgba);
+    events_.clear();
+    ended_ = false;
+    boxOpen_ = false;
+    pageChanged_ = false;
+    shownSlot_ = -1;
+}
+
+void WebBackend::Queue(const Event& event) {
+    events_.push_back(event);
+    wake_();
+}
+
+void WebBackend::OnPointerMove(int windowX, int windowY, int dx, int dy, std::uint8_t shift) {
+    if (!TakesInput()) return;
+    const Point p = locked_ ? pointer_.MoveBy(dx, dy) : pointer_.MoveTo(windowX, windowY);
+    Event event;
+    event.kind = EventKind::MouseMove;
+    event.x = p.x;
+    event.y = p.y;
+    event.shift = shift;
+    Queue(event);
+}
+
+void WebBackend::OnPointerDown(int button, int windowX, int windowY, std::uint8_t shift) {
+    if (!TakesInput() || button > 2) return;
+    // The first click takes the lock (and a click after the player let it
+    // go takes it again); the click itself counts, where the pointer is.
+    const Point p = locked_ ? pointer_.Position() : pointer_.MoveTo(windowX, windowY);
+    if (!locked_) emscripten_request_pointerlock(kStage, EM_FALSE);
+    Event event;
+    event.kind = EventKind::MouseDown;
+    event.x = p.x;
+    event.y = p.y;
+    event.button = button == 0 ? Button::Left : button == 1 ? Button::Middle : Button::Right;
+    event.shift = shift;
+    Queue(event);
+}
+
+bool WebBackend::OnKeyDown(const char* code, const char* key, std::uint8_t shift) {
+    const std::uint16_t vk = VirtualKeyOf(code, key);
+    if (vk == 0 || !TakesInput()) return false;
+    Event event;
+    event.kind = EventKind::KeyDown;
+    event.key = vk;
+    event.shift = shift;
+    Queue(event);
+    // Esc is the program's; every other key keeps what the browser does with it.
+    return vk == 27;
+}
+
+}  // namespace backend
+
+// The page closed the last error box.
+extern "C" EMSCRIPTEN_KEEPALIVE void zentil_box_closed() {
+    if (backend::instance) backend::instance->BoxClosed();
+}

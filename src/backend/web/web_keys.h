@@ -1,0 +1,19 @@
+// The browser's key names turned into the program's virtual-key codes and
+// modifier bits. Plain C++: the page hands over the strings it got.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace backend {
+
+// The virtual-key code for a keyboard event with DOM `code` (the physical
+// key, "KeyA", "Escape") and `key` (what it types in the layout in use, "a",
+// "Escape"), or 0 for a key the program has no code for. Letters follow the
+// layout, as virtual keys do; digits and the rest follow the key's place.
+std::uint16_t VirtualKeyOf(std::string_view code, std::string_view key);
+
+// ShiftBits for the modifiers an event reports held.
+std::uint8_t ShiftBitsOf(bool shift, bool ctrl, bool alt);
+
+}  // namespace backend

@@ -1,0 +1,161 @@
+// What the browser tests and the browser bench share: a static server for
+// the browser build on localhost, and Debian's chromium driven by
+// playwright-core.
+import { createServer } from 'node:http';
+import { readFile, stat } from 'node:fs/promises';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { inflateSync } from 'node:zlib';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.bmp': 'image/bmp', '.dat': 'text/plain', '.png': 'image/png',
+};
+
+// Serves `root` on a free localhost port; resolves to { url, close }.
+export async function serve(folder) {
+  const root = path.resolve(folder);
+  const server = createServer(async (request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
+    if (!file.startsWith(root + path.sep)) {
+      response.writeHead(403).end();
+      return;
+    }
+    try {
+      if (!(await stat(file)).isFile()) throw new Error('not a file');
+      const body = await readFile(file);
+      response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+                                'Cache-Control': 'no-store' });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+}
+
+// Debian's chromium, headless, with a fresh profile, and nothing that would
+// reach for the network (the machine has none).
+export async function launch() {
+  const profile = mkdtempSync(path.join(tmpdir(), 'zentil-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    viewport: { width: 800, height: 640 },
+  });
+  return {
+    context,
+    close: async () => {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Reads an 8-bit indexed PNG (as the replay driver writes its shots) into
+// { width, height, rgba }: the colours each pixel shows, as a canvas holds them.
+export function readShot(file) {
+  const bytes = readFileSync(file);
+  let width = 0, height = 0, palette = null;
+  const data = [];
+  for (let at = 8; at < bytes.length;) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[9] !== 3 || body[12] !== 0) throw new Error(`${file}: not an 8-bit indexed PNG`);
+    } else if (type === 'PLTE') {
+      palette = body;
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const rgba = new Uint8ClampedArray(width * height * 4);
+  const row = new Uint8Array(width), previous = new Uint8Array(width);
+  for (let y = 0; y < height; ++y) {
+    const start = y * (width + 1) + 1, filter = raw[start - 1];
+    for (let x = 0; x < width; ++x) {
+      // One byte a pixel: the neighbours are the pixels themselves.
+      const a = x ? row[x - 1] : 0, b = previous[x], c = x ? previous[x - 1] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      row[x] = (raw[start + x] + predictor) & 0xFF;
+    }
+    for (let x = 0; x < width; ++x) {
+      const i = (y * width + x) * 4, k = row[x] * 3;
+      rgba[i] = palette[k];
+      rgba[i + 1] = palette[k + 1];
+      rgba[i + 2] = palette[k + 2];
+      rgba[i + 3] = 255;
+    }
+    previous.set(row);
+  }
+  return { width, height, rgba };
+}
+
+// Runs the native replay driver over `lines` in `folder`; returns its output
+// lines. Shots named in the script land where the script says.
+export function replay(folder, lines) {
+  const driver = path.join(process.env.ZENTIL_BUILD || 'build', 'zentil-replay');
+  const run = spawnSync(driver, ['-C', folder], { input: lines.join('\n') + '\n', encoding: 'utf8' });
+  if (run.status !== 0) throw new Error(`zentil-replay failed (${run.status}): ${run.stderr}`);
+  return run.stdout.split('\n').filter(Boolean);
+}
+
+// The picture on the page's visible canvas, as { width, height, rgba }. The
+// pixels cross as base64, much faster than as a list of numbers.
+export async function canvasPicture(page) {
+  const { width, height, data } = await page.evaluate(() => {
+    const canvas = [...document.querySelectorAll('#stage canvas.page')].find((c) => c.style.visibility !== 'hidden');
+    const image = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    let text = '';
+    for (let at = 0; at < image.data.length; at += 0x8000)
+      text += String.fromCharCode.apply(null, image.data.subarray(at, at + 0x8000));
+    return { width: image.width, height: image.height, data: btoa(text) };
+  });
+  return { width, height, rgba: new Uint8ClampedArray(Buffer.from(data, 'base64')) };
+}
+
+// How many pixels of two pictures differ (all of them when the sizes do).
+export function differingPixels(a, b) {
+  if (a.width !== b.width || a.height !== b.height) return Infinity;
+  let count = 0;
+  for (let i = 0; i < a.rgba.length; i += 4)
+    if (a.rgba[i] !== b.rgba[i] || a.rgba[i + 1] !== b.rgba[i + 1] || a.rgba[i + 2] !== b.rgba[i + 2]) ++count;
+  return count;
+}
+
+export const webBuild = process.env.ZENTIL_WEB_BUILD || 'build-web';
+
+// Opens the browser build in a fresh headless chromium with the stage at
+// `width` x `height` CSS pixels (the bar below it is 40 high) and waits for
+// the toy to start on the demo pictures. `errors` gathers the page's own.
+export async function openToy({ width = 800, height = 600 } = {}) {
+  const server = await serve(webBuild);
+  const browser = await launch();
+  const page = browser.context.pages()[0] || (await browser.context.newPage());
+  await page.setViewportSize({ width, height: height + 40 });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.goto(server.url);
+  await page.waitForSelector('html[data-boards="1"]', { state: 'attached', timeout: 20000 });
+  return {
+    page, errors,
+    close: async () => {
+      await browser.close();
+      await server.close();
+    },
+  };
+}

@@ -1,0 +1,164 @@
+// The toy played in a real browser, step by step, each picture read back
+// from the canvas and held against the native replay driver's shot of the
+// same steps.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { openToy, replay, readShot, canvasPicture, differingPixels, webBuild } from './harness.mjs';
+
+const content = path.join(webBuild, 'demo');
+const shots = mkdtempSync(path.join(tmpdir(), 'zentil-play-'));
+let toy, page;
+// The native session so far: each browser step adds the same lines.
+const script = [];
+let shotCount = 0;
+
+// The native driver's picture after the session so far.
+function nativeShot() {
+  const file = path.join(shots, `shot-${++shotCount}.png`);
+  replay(content, [...script, `shot ${file}`]);
+  return readShot(file);
+}
+
+async function assertCanvasIsNative(what) {
+  const differing = differingPixels(await canvasPicture(page), nativeShot());
+  assert.equal(differing, 0, `${what}: ${differing} pixels differ from the native replay's`);
+}
+
+// The state line the native driver prints after the session so far.
+function nativeState() {
+  return JSON.parse(replay(content, [...script, 'state']).at(-1));
+}
+
+async function move(x, y) {
+  await page.mouse.move(x, y);
+  script.push(`move ${x} ${y}`);
+}
+
+async function click(x, y) {
+  await move(x, y);
+  await page.mouse.down();
+  await page.mouse.up();
+  script.push(`down left ${x} ${y}`);
+}
+
+before(async () => {
+  toy = await openToy();
+  page = toy.page;
+});
+
+after(async () => {
+  await toy?.close();
+  rmSync(shots, { recursive: true, force: true });
+});
+
+test('the page loads black, with no errors', async () => {
+  const picture = await canvasPicture(page);
+  assert.equal(picture.width, 800);
+  assert.equal(picture.height, 600);
+  assert.ok(picture.rgba.every((v, i) => (i % 4 === 3 ? v === 255 : v === 0)), 'the canvas is opaque black');
+  const style = await page.$eval('#stage canvas.page', (c) => getComputedStyle(c).imageRendering);
+  assert.equal(style, 'pixelated');
+  assert.deepEqual(toy.errors, []);
+});
+
+// Page time when the first move came in, and the flips made by the paint.
+let titleMove = 0, titleFlips = 0;
+
+test('the first pointer move paints the title', async () => {
+  // Every flip shows the other canvas: the page notes when.
+  await page.evaluate(() => {
+    window.flips = [];
+    const observer = new MutationObserver(() => window.flips.push(performance.now()));
+    for (const c of document.querySelectorAll('#stage canvas.page')) observer.observe(c, { attributeFilter: ['style'] });
+    window.addEventListener('mousemove', () => { window.firstMove ??= performance.now(); }, true);
+  });
+  await move(600, 500);
+  [titleMove, titleFlips] = await page.evaluate(() => [window.firstMove, window.flips.length]);
+  await assertCanvasIsNative('the title');
+});
+
+test('the sign changes within 1.2 s', async () => {
+  const title = await canvasPicture(page);
+  await page.waitForFunction((n) => window.flips.length > n, titleFlips, { timeout: 3000 });
+  const changedAt = await page.evaluate((n) => window.flips[n], titleFlips);
+  const elapsed = Math.round(changedAt - titleMove);
+  assert.ok(elapsed <= 1200, `the sign changed ${elapsed} ms after the first move`);
+  const now = await canvasPicture(page);
+  assert.ok(differingPixels(now, title) > 0, 'the sign never changed');
+  script.push('wait 1000');
+  assert.equal(differingPixels(now, nativeShot()), 0, 'the second sign frame is the native one');
+});
+
+test('a start click opens the board', async () => {
+  await click(384, 420);
+  assert.equal(nativeState().FInTitle, false);
+  await assertCanvasIsNative('the board');
+  assert.equal(await page.evaluate(() => document.pointerLockElement?.id), 'stage', 'the click took the pointer lock');
+});
+
+test('a click on a black pixel of hair 1 shows its second copy', async () => {
+  // A page point on hair 1 that the native program takes for a hit: black
+  // on the page, and hair 1 toggled after a click there.
+  const hair = nativeState().FHairs[0];
+  const board = nativeShot();
+  const [left, top, right, bottom] = hair.ShapeA;
+  let point = null;
+  for (let dy = Math.floor((bottom - top) / 2); dy < bottom - top && !point; ++dy)
+    for (let dx = 0; dx < right - left && !point; ++dx) {
+      const x = hair.PosA[0] + dx, y = hair.PosA[1] + dy, i = (y * 800 + x) * 4;
+      if (board.rgba[i] || board.rgba[i + 1] || board.rgba[i + 2]) continue;
+      const trial = [...script, `move ${x} ${y}`, `down left ${x} ${y}`, 'state'];
+      if (JSON.parse(replay(content, trial).at(-1)).FHairs[0].Toggled) point = [x, y];
+    }
+  assert.ok(point, 'hair 1 has a black pixel the native program hits');
+  await move(...point);
+  const before = await canvasPicture(page);
+  await page.mouse.down();
+  await page.mouse.up();
+  script.push(`down left ${point[0]} ${point[1]}`);
+  const after = await canvasPicture(page);
+  // The second copy stands at PosToggled: that area changed.
+  const [tx, ty] = hair.PosToggled;
+  let changed = 0;
+  for (let y = ty; y < ty + bottom - top; ++y)
+    for (let x = tx; x < tx + right - left; ++x) {
+      const i = (y * 800 + x) * 4;
+      if (before.rgba[i] !== after.rgba[i] || before.rgba[i + 1] !== after.rgba[i + 1]) ++changed;
+    }
+  assert.ok(changed > 0, 'nothing changed where the second copy goes');
+  await assertCanvasIsNative('the toggled hair');
+});
+
+test('a move into the corner picture is pushed out', async () => {
+  await move(5, 5);
+  const pushed = nativeState();
+  assert.ok(pushed.FMouseX >= pushed.FBrkoWidth || pushed.FMouseY >= pushed.FBrkoHeight, 'the native pointer left the corner');
+  await assertCanvasIsNative('the pointer pushed out of the corner');
+  // Under the lock the next move starts from where the pointer was put, not
+  // from where the mouse is: 10 right and 10 down from the pushed place.
+  await page.mouse.move(15, 15);
+  script.push(`move ${pushed.FMouseX + 10} ${pushed.FMouseY + 10}`);
+  await assertCanvasIsNative('a move after the push');
+});
+
+test('Esc ends with the "Play again" screen', async () => {
+  const last = await canvasPicture(page);
+  await page.keyboard.press('Escape');
+  script.push('key 27');
+  assert.ok(replay(content, script).includes('ended'), 'the native program ended too');
+  await page.waitForSelector('#end:not([hidden])', { timeout: 2000 });
+  assert.equal(await page.textContent('#again'), 'Play again');
+  assert.equal(differingPixels(await canvasPicture(page), last), 0, 'the last picture stays under the dimming');
+  assert.equal(await page.evaluate(() => document.pointerLockElement), null, 'the lock is let go');
+  // Playing again starts from the black page and the title.
+  await page.click('#again');
+  const black = await canvasPicture(page);
+  assert.ok(black.rgba.every((v, i) => (i % 4 === 3 ? v === 255 : v === 0)), 'black again before the first paint');
+  script.length = 0;
+  await move(600, 500);
+  await assertCanvasIsNative('the title of the second game');
+  assert.deepEqual(toy.errors, []);
+});
