@@ -3,6 +3,8 @@
 
 BUILD      ?= build
 SAN_BUILD  ?= build-san
+WEB_BUILD  ?= build-web
+WEB_PORT   ?= 8000
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -12,7 +14,13 @@ RUN_PACKAGES  := g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev
 # gives a bare X server the core fonts SDL's message box draws with;
 # desktop-file-utils and groff-base check the installed menu entry and manual page.
 TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
-                 xvfb xdotool x11-apps xfonts-base desktop-file-utils groff-base
+                 xvfb xdotool x11-apps xfonts-base desktop-file-utils groff-base \
+                 emscripten chromium
+# What the browser build needs: Debian's emscripten, which works offline.
+WEB_PACKAGES := emscripten
+# Debian's emscripten runs its JavaScript helpers (acorn) with the node on
+# the PATH; a Node.js from elsewhere does not look in Debian's module folder.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
 
 # The CMake targets playing needs: the program and the demo pictures.
 RUN_TARGETS := zentil demo-content
@@ -20,7 +28,8 @@ RUN_TARGETS := zentil demo-content
 INSTALL_TARGETS := $(RUN_TARGETS) zentil-replay zentil-icons zentil-man
 PREFIX ?= /usr/local
 
-.PHONY: all deps deps-run build build-run run install test test-fast sanitize fuzz bench demo clean
+.PHONY: all deps deps-run build build-run run install test test-fast sanitize fuzz bench demo clean \
+        web serve-web bench-web node-modules
 
 all: build
 
@@ -40,7 +49,7 @@ deps:
 deps-run:
 	$(call install_missing,$(RUN_PACKAGES))
 
-configure = @cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+configure = @cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTIL_WEB_BUILD=$(abspath $(WEB_BUILD)) >/dev/null
 
 build: deps
 	$(configure)
@@ -62,14 +71,34 @@ install: deps-run
 	@cmake --build $(BUILD) -j $(JOBS) --target $(INSTALL_TARGETS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# Every test: the unit, replay and real-X-server tests, then the same unit
-# tests and short fuzz runs again under AddressSanitizer and UBSan.
-test: build sanitize
+# Every test: the unit, replay, real-X-server and browser tests, then the
+# same unit tests and short fuzz runs again under AddressSanitizer and UBSan.
+test: build web sanitize node-modules
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) -LE e2e
+	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|web'
 
 test-fast: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE e2e
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|web'
+
+# The browser build in $(WEB_BUILD): index.html, page.js, zentil.js,
+# zentil.wasm and demo/ are the page, static files for any web host;
+# zentil-replay.js is the replay driver for Node.
+web:
+	$(call install_missing,$(WEB_PACKAGES))
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+serve-web: web
+	@echo "Open http://localhost:$(WEB_PORT)/ to play (Ctrl+C stops the server)."
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+
+# playwright-core for the browser tests, exactly as the lock file says.
+node-modules:
+	@[ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund
+
+# Figures of the page in chromium beside the native presenter's.
+bench-web: build web node-modules
+	@node bench/web/run.mjs $(BUILD) $(WEB_BUILD)
 
 sanitize: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -87,4 +116,4 @@ demo: build
 	@bash tools/demo-session/run.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD)

@@ -12,7 +12,13 @@
 
 namespace {
 
+// The driver under test: the native one, or, built into the browser build's
+// tests, the same driver compiled for Node, which must behave alike.
+#ifdef ZENTIL_NODE_REPLAY
+const std::string Replay = "node '" ZENTIL_NODE_REPLAY "'";
+#else
 const std::string Replay = ZENTIL_BINARY_DIR "/zentil-replay";
+#endif
 const std::string Demo = ZENTIL_BINARY_DIR "/demo-content";
 
 struct Result {
