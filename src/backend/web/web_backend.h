@@ -9,7 +9,7 @@
 #include "backend/backend.h"
 #include "backend/presenter.h"
 #include "backend/viewport.h"
-#include "backend/web/virtual_pointer.h"
+#include "backend/virtual_pointer.h"
 
 namespace backend {
 

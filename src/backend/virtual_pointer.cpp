@@ -1,6 +1,6 @@
 // The virtual pointer's arithmetic, exact in integers so that a slow hand
 // moves it as surely as a fast one.
-#include "backend/web/virtual_pointer.h"
+#include "backend/virtual_pointer.h"
 
 #include <algorithm>
 
@@ -20,7 +20,11 @@ void VirtualPointer::Axis::Measure(int pageSpan, int drawnSpan, int windowSpan, 
 void VirtualPointer::Axis::Put(int pixel) { at = std::int64_t(std::clamp(pixel, 0, pixels - 1)) * perPixel + perPixel / 2; }
 
 void VirtualPointer::Axis::Move(std::int64_t motion) {
-    at = std::clamp<std::int64_t>(at + motion * perMotion, 0, std::int64_t(pixels) * perPixel - 1);
+    const std::int64_t span = std::int64_t(pixels) * perPixel;
+    // A motion longer than the page crosses all of it; clamped first so the
+    // product stays in range.
+    const std::int64_t most = span / perMotion + 1;
+    at = std::clamp<std::int64_t>(at + std::clamp(motion, -most, most) * perMotion, 0, span - 1);
 }
 
 void VirtualPointer::SetView(const Viewport& view) {
