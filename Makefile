@@ -12,7 +12,8 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 RUN_PACKAGES  := g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev
 # What the tests, benchmarks and sanitizer builds need on top. xfonts-base
 # gives a bare X server the core fonts SDL's message box draws with;
-# desktop-file-utils and groff-base check the installed menu entry and manual page.
+# desktop-file-utils and groff-base check the installed menu entry and manual page;
+# emscripten and chromium build the browser page and play it.
 TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
                  xvfb xdotool x11-apps xfonts-base desktop-file-utils groff-base \
                  emscripten chromium

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backend/virtual_pointer.h"
+#include "named_cases.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ struct MotionCase {
     Point expected;
 };
 
-void PrintTo(const MotionCase& c, std::ostream* os) { *os << c.name; }
+using ::PrintTo;
 
 const MotionCase kMotions[] = {
     {"OneToOne", {800, 600}, {800, 600}, {400, 300}, {{5, -7}, {1, 1}}, {406, 294}},
@@ -56,8 +57,7 @@ TEST_P(VirtualPointerMotion, EndsWhereTheMouseWent) {
     EXPECT_EQ(pointer.Position(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, VirtualPointerMotion, testing::ValuesIn(kMotions),
-                         [](const testing::TestParamInfo<MotionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, VirtualPointerMotion, testing::ValuesIn(kMotions), CaseName());
 
 TEST(VirtualPointer, WarpsAreClampedToThePage) {
     VirtualPointer pointer;

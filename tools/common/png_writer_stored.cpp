@@ -1,12 +1,13 @@
-// Indexed PNG output without a compression library, for builds that have
-// none (WebAssembly): the image data goes in stored deflate blocks.
+// PNG output without a compression library, for the WebAssembly build,
+// which has none: the same two forms as the libpng writer, the picture data
+// in stored (uncompressed) deflate blocks.
 #include "common/png_writer.h"
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -38,7 +39,7 @@ void Chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<s
     PutBig32(out, Crc32(out.data() + start, out.size() - start));
 }
 
-// A zlib stream of stored blocks: no compression, every byte as it is.
+// A zlib stream of stored blocks: every byte as it is.
 std::vector<std::uint8_t> Stored(const std::vector<std::uint8_t>& raw) {
     std::vector<std::uint8_t> z{0x78, 0x01};
     std::size_t at = 0;
@@ -55,43 +56,59 @@ std::vector<std::uint8_t> Stored(const std::vector<std::uint8_t>& raw) {
     return z;
 }
 
-}  // namespace
+constexpr std::uint8_t kPalette = 3, kRgb = 2, kRgba = 6;  // PNG colour types
 
-bool WriteIndexedPng(const std::string& path, std::span<const std::uint8_t> pixels, int width, int height,
-                     std::span<const PALETTEENTRY, 256> palette, std::string& error) {
-    if (width <= 0 || height <= 0 || pixels.size() < std::size_t(width) * height) {
+bool WritePngFile(const std::string& path, std::span<const std::uint8_t> pixels, int width, int height,
+                  std::uint8_t colourType, int bytesPerPixel, const std::vector<std::uint8_t>& palette,
+                  std::string& error) {
+    const std::size_t rowBytes = std::size_t(width) * bytesPerPixel;
+    if (width <= 0 || height <= 0 || pixels.size() < rowBytes * std::size_t(height)) {
         error = "nothing to write";
         return false;
     }
     std::vector<std::uint8_t> header;
     PutBig32(header, std::uint32_t(width));
     PutBig32(header, std::uint32_t(height));
-    header.insert(header.end(), {8, 3, 0, 0, 0});  // 8-bit palette indexes, no interlace
-    std::vector<std::uint8_t> colours;
-    for (const PALETTEENTRY& e : palette) colours.insert(colours.end(), {e.peRed, e.peGreen, e.peBlue});
+    header.insert(header.end(), {8, colourType, 0, 0, 0});  // 8 bits a sample, no interlace
     std::vector<std::uint8_t> raw;  // each row: filter type 0, then the pixels
-    raw.reserve(std::size_t(width + 1) * height);
+    raw.reserve((rowBytes + 1) * std::size_t(height));
     for (int y = 0; y < height; ++y) {
         raw.push_back(0);
-        const auto row = pixels.begin() + std::ptrdiff_t(y) * width;
-        raw.insert(raw.end(), row, row + width);
+        const auto row = pixels.begin() + std::ptrdiff_t(y * rowBytes);
+        raw.insert(raw.end(), row, row + std::ptrdiff_t(rowBytes));
     }
     std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Chunk(png, "IHDR", header);
-    Chunk(png, "PLTE", colours);
+    if (!palette.empty()) Chunk(png, "PLTE", palette);
     Chunk(png, "IDAT", Stored(raw));
     Chunk(png, "IEND", {});
 
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         error = std::strerror(errno);
         return false;
     }
-    if (std::fwrite(png.data(), 1, png.size(), file.get()) != png.size() || std::fflush(file.get()) != 0) {
-        error = std::strerror(errno);
-        file.reset();
-        std::remove(path.c_str());
-        return false;
-    }
-    return true;
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0;
+    const int saved = errno;
+    if (std::fclose(file) == 0 && written) return true;
+    error = std::strerror(written ? errno : saved);
+    // No half picture stays; a device or pipe named as the output is left be.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+    return false;
+}
+
+}  // namespace
+
+bool WriteIndexedPng(const std::string& path, std::span<const std::uint8_t> pixels, int width, int height,
+                     std::span<const PALETTEENTRY, 256> palette, std::string& error) {
+    std::vector<std::uint8_t> colours;
+    for (const PALETTEENTRY& e : palette) colours.insert(colours.end(), {e.peRed, e.peGreen, e.peBlue});
+    return WritePngFile(path, pixels, width, height, kPalette, 1, colours, error);
+}
+
+bool WriteColourPng(const std::string& path, std::span<const std::uint8_t> pixels, int width, int height,
+                    PngChannels channels, std::string& error) {
+    return WritePngFile(path, pixels, width, height, channels == PngChannels::Rgba ? kRgba : kRgb, int(channels), {},
+                        error);
 }
