@@ -1,6 +1,7 @@
 // zentil-check over the demo content and over small broken boards made from
 // it: each breakage gives exactly its one finding, at the right file and line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -225,6 +226,18 @@ std::vector<Broken> BrokenBoards() {
          Severity::Error, "shows \"Cannot open file kurzor2.bmp.\" at the start click", 2},
         {"MissingLayout", [](const fs::path& d) { fs::remove(d / "zentil.dat"); }, "zentil.dat", 0, Severity::Error,
          "shows \"File not found.\" at start", 2},
+        {"LayoutThatIsAFolder",
+         [](const fs::path& d) {
+             fs::remove(d / "zentil.dat");
+             fs::create_directory(d / "zentil.dat");
+         },
+         "zentil.dat", 0, Severity::Error, "shows \"File access denied.\" at start", 2},
+        {"PointerThatIsAPipe",
+         [](const fs::path& d) {
+             fs::remove(d / "kurzor1.bmp");
+             ASSERT_EQ(::mkfifo((d / "kurzor1.bmp").c_str(), 0600), 0);
+         },
+         "kurzor1.bmp", 0, Severity::Error, "shows \"Cannot open file kurzor1.bmp.\" at start", 2},
         {"SignSheetThatIsNoBmp", [](const fs::path& d) { fixtures::WriteText((d / "napis.bmp").string(), "GIF89a" + std::string(200, '\0')); },
          "napis.bmp", 0, Severity::Error, "shows \"Bitmap image is not valid.\" at start", 2},
     };

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "platform/application.h"
 #include "platform/exceptions.h"
@@ -15,6 +14,7 @@ namespace check {
 namespace {
 
 constexpr int kDataLines = kHairLines + kSignLines;
+constexpr std::size_t kLineEndScanLimit = std::size_t(1) << 20;
 constexpr int kAllNumbers = kHairLines * kHairNumbers + kSignLines * kSignNumbers;
 
 int NumbersOn(int dataLine) { return dataLine < kHairLines ? kHairNumbers : kSignNumbers; }
@@ -44,8 +44,12 @@ std::string UnreadAfter(int dataLine) {
 // Line-end traps the reader passes over silently: it ends a line only at a
 // CR, so lines that end in LF alone run together.
 void CheckLineEnds(const std::string& fileName, std::vector<Finding>& findings) {
+    // The program never reads past its eighteen lines; a file far longer
+    // than a layout is only looked at as far as a layout could reach.
     std::ifstream in(fileName, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::string bytes(kLineEndScanLimit, '\0');
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    bytes.resize(std::size_t(in.gcount()));
     int line = 1, loneLf = 0, firstLoneLf = 0;
     bool anyCr = false;
     for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\x1a'; ++i) {
