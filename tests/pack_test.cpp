@@ -20,11 +20,13 @@
 #include "common/png_reader.h"
 #include "common/png_writer.h"
 #include "fixtures.h"
+#include "named_cases.h"
 #include "platform/bitmap.h"
 #include "quantize.h"
 
 namespace {
 
+using ::PrintTo;
 namespace fs = std::filesystem;
 const fs::path kBuild = ZENTIL_BINARY_DIR;
 const fs::path kDemo = kBuild / "demo-content";
@@ -317,7 +319,6 @@ TEST_P(PackBadInput, OneLineNamingTheFileAndNoOutput) {
             << entry.path();
 }
 
-INSTANTIATE_TEST_SUITE_P(Pack, PackBadInput, ::testing::ValuesIn(BadSources()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pack, PackBadInput, ::testing::ValuesIn(BadSources()), CaseName());
 
 }  // namespace
