@@ -15,8 +15,11 @@ const TYPES = {
   '.bmp': 'image/bmp', '.dat': 'text/plain', '.png': 'image/png',
 };
 
-// Serves `root` on a free localhost port; resolves to { url, close }.
-export async function serve(folder) {
+// Serves `folder` on a free localhost port; resolves to { url, close }.
+// `isolated` sends the headers that make the page cross-origin isolated,
+// where the browser's clock reads in microseconds rather than tenths of a
+// millisecond.
+export async function serve(folder, { isolated = false } = {}) {
   const root = path.resolve(folder);
   const server = createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
@@ -28,8 +31,10 @@ export async function serve(folder) {
     try {
       if (!(await stat(file)).isFile()) throw new Error('not a file');
       const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                                'Cache-Control': 'no-store' });
+      const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' };
+      if (isolated) Object.assign(headers, { 'Cross-Origin-Opener-Policy': 'same-origin',
+                                             'Cross-Origin-Embedder-Policy': 'require-corp' });
+      response.writeHead(200, headers);
       response.end(body);
     } catch {
       response.writeHead(404).end();

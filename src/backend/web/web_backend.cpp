@@ -32,7 +32,7 @@ constexpr const char* kStage = "#stage";
 // The one backend the page's box answers to.
 WebBackend* instance = nullptr;
 
-std::uint8_t Shift(const EmscriptenMouseEvent& e) { return ShiftBitsOf(e.shiftKey, e.ctrlKey, e.altKey); }
+TShiftState Shift(const EmscriptenMouseEvent& e) { return ShiftStateOf(e.shiftKey, e.ctrlKey, e.altKey); }
 
 EM_BOOL MouseMoved(int, const EmscriptenMouseEvent* e, void* self) {
     static_cast<WebBackend*>(self)->OnPointerMove(int(e->targetX), int(e->targetY), int(e->movementX),
@@ -46,7 +46,7 @@ EM_BOOL MousePressed(int, const EmscriptenMouseEvent* e, void* self) {
 }
 
 EM_BOOL KeyPressed(int, const EmscriptenKeyboardEvent* e, void* self) {
-    return static_cast<WebBackend*>(self)->OnKeyDown(e->code, e->key, ShiftBitsOf(e->shiftKey, e->ctrlKey, e->altKey));
+    return static_cast<WebBackend*>(self)->OnKeyDown(e->code, e->key, ShiftStateOf(e->shiftKey, e->ctrlKey, e->altKey));
 }
 
 EM_BOOL LockChanged(int, const EmscriptenPointerlockChangeEvent* e, void* self) {
@@ -183,7 +183,7 @@ void WebBackend::Queue(const Event& event) {
     wake_();
 }
 
-void WebBackend::OnPointerMove(int windowX, int windowY, int dx, int dy, std::uint8_t shift) {
+void WebBackend::OnPointerMove(int windowX, int windowY, int dx, int dy, TShiftState shift) {
     if (!TakesInput()) return;
     const Point p = locked_ ? pointer_.MoveBy(dx, dy) : pointer_.MoveTo(windowX, windowY);
     Event event;
@@ -194,7 +194,7 @@ void WebBackend::OnPointerMove(int windowX, int windowY, int dx, int dy, std::ui
     Queue(event);
 }
 
-void WebBackend::OnPointerDown(int button, int windowX, int windowY, std::uint8_t shift) {
+void WebBackend::OnPointerDown(int button, int windowX, int windowY, TShiftState shift) {
     if (!TakesInput() || button > 2) return;
     // The first click takes the lock (and a click after the player let it
     // go takes it again); the click itself counts, where the pointer is.
@@ -209,7 +209,7 @@ void WebBackend::OnPointerDown(int button, int windowX, int windowY, std::uint8_
     Queue(event);
 }
 
-bool WebBackend::OnKeyDown(const char* code, const char* key, std::uint8_t shift) {
+bool WebBackend::OnKeyDown(const char* code, const char* key, TShiftState shift) {
     const std::uint16_t vk = VirtualKeyOf(code, key);
     if (vk == 0 || !TakesInput()) return false;
     Event event;

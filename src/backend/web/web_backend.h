@@ -57,9 +57,9 @@ public:
 
     // The page's event handlers (public for the C callbacks that forward to
     // them).
-    void OnPointerMove(int windowX, int windowY, int dx, int dy, std::uint8_t shift);
-    void OnPointerDown(int button, int windowX, int windowY, std::uint8_t shift);
-    bool OnKeyDown(const char* code, const char* key, std::uint8_t shift);
+    void OnPointerMove(int windowX, int windowY, int dx, int dy, TShiftState shift);
+    void OnPointerDown(int button, int windowX, int windowY, TShiftState shift);
+    bool OnKeyDown(const char* code, const char* key, TShiftState shift);
     void OnLockChange(bool locked) { locked_ = locked; }
     void Measure();
 

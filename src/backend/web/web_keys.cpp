@@ -4,8 +4,6 @@
 
 #include <utility>
 
-#include "backend/backend.h"
-
 namespace backend {
 
 namespace {
@@ -63,8 +61,8 @@ std::uint16_t VirtualKeyOf(std::string_view code, std::string_view key) {
     return 0;
 }
 
-std::uint8_t ShiftBitsOf(bool shift, bool ctrl, bool alt) {
-    return std::uint8_t((shift ? ShiftKey : 0) | (ctrl ? CtrlKey : 0) | (alt ? AltKey : 0));
+TShiftState ShiftStateOf(bool shift, bool ctrl, bool alt) {
+    return TShiftState((shift ? ssShift : 0) | (ctrl ? ssCtrl : 0) | (alt ? ssAlt : 0));
 }
 
 }  // namespace backend

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/shift_state.h"
+
 namespace backend {
 
 // The virtual-key code for a keyboard event with DOM `code` (the physical
@@ -13,7 +15,7 @@ namespace backend {
 // layout, as virtual keys do; digits and the rest follow the key's place.
 std::uint16_t VirtualKeyOf(std::string_view code, std::string_view key);
 
-// ShiftBits for the modifiers an event reports held.
-std::uint8_t ShiftBitsOf(bool shift, bool ctrl, bool alt);
+// The shift state for the modifiers an event reports held.
+TShiftState ShiftStateOf(bool shift, bool ctrl, bool alt);
 
 }  // namespace backend
