@@ -16,8 +16,11 @@ program=$1
 out=$2
 
 help=$("$program" --help)
-version=$("$program" --version | head -n 1)
-first=$(printf '%s\n' "$help" | head -n 1)
+# Whole outputs are taken and cut here: a pipe into head may close before
+# the writer is done, and pipefail would then fail on its SIGPIPE.
+version=$("$program" --version)
+version=${version%%$'\n'*}
+first=${help%%$'\n'*}
 [[ "$first" =~ ^[^\ ]+\ -\ . ]] || { echo "help-to-man: $program --help does not start with 'NAME - SUMMARY'" >&2; exit 1; }
 
 tmp=$(mktemp "$out.XXXXXX")
