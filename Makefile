@@ -29,7 +29,7 @@ RUN_TARGETS := zentil demo-content
 INSTALL_TARGETS := $(RUN_TARGETS) zentil-replay zentil-icons zentil-man
 PREFIX ?= /usr/local
 
-.PHONY: all deps deps-run build build-run run install test test-fast sanitize fuzz bench demo clean \
+.PHONY: all deps deps-run build build-run run install test test-fast sanitize fuzz bench bench-desktop demo clean \
         web serve-web bench-web node-modules
 
 all: build
@@ -112,6 +112,11 @@ fuzz: sanitize
 
 bench: build
 	@bash bench/run.sh $(BUILD)
+
+# The real program under Xvfb: CPU per pointer move, changed rectangles
+# against whole-window redraws, and the idle title. Not part of make test.
+bench-desktop: build
+	@bash bench/desktop.sh $(BUILD)
 
 demo: build
 	@bash tools/demo-session/run.sh $(BUILD)

@@ -39,6 +39,10 @@ struct VisiblePage {
     bool rowsKnown = false;
     int changedTop = 0;
     int changedBottom = 0;
+    // False while nothing has been drawn on either page of the flip chain
+    // since it was made: the pixels are the display's and undefined, and a
+    // screen shows black, the form's background, in their place.
+    bool drawn = true;
 };
 
 class Backend {

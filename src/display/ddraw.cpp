@@ -54,6 +54,7 @@ struct IDirectDrawSurface::Chain {
     std::vector<std::uint8_t> pages[2];
     int front = 0;
     ChangedRows changed;  // by buffer
+    bool drawn = false;   // something was written to either page since the chain was made
 };
 
 IDirectDrawSurface::IDirectDrawSurface(IDirectDraw* owner, int width, int height)
@@ -122,7 +123,9 @@ std::span<std::uint8_t> IDirectDrawSurface::MutablePixels() {
 }
 
 inline void IDirectDrawSurface::Wrote(int top, int bottom) {
-    if (chain_) chain_->changed.Wrote(chain_->front ^ (isBack_ ? 1 : 0), top, bottom);
+    if (!chain_) return;
+    chain_->changed.Wrote(chain_->front ^ (isBack_ ? 1 : 0), top, bottom);
+    chain_->drawn = true;
 }
 
 bool IDirectDrawSurface::IsVisible() const { return chain_ && !isBack_ && owner_->primary_ == this; }
@@ -335,5 +338,6 @@ void IDirectDraw::ShowVisible() {
     page.rowsKnown = true;
     page.changedTop = changed.top;
     page.changedBottom = changed.bottom;
+    page.drawn = chain.drawn;
     backend::Current().ShowPage(page);
 }

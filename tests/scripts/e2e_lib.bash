@@ -73,10 +73,11 @@ e2e_start_x() {
 
 e2e_xdotool() { timeout 10 xdotool "$@"; }
 
-# Starts the program in folder $1 and waits until its window is there.
+# Starts the program in folder $1, with options $2..., and waits until its
+# window is there.
 e2e_start_zentil() {
     E2E_LOG="$E2E_WORK/zentil.log"
-    (cd "$1" && exec "$BUILD_DIR/zentil") >"$E2E_LOG" 2>&1 &
+    (cd "$1" && exec "$BUILD_DIR/zentil" "${@:2}") >"$E2E_LOG" 2>&1 &
     E2E_PID=$!
     e2e_poll e2e_find_window || e2e_fail "no window named Zentil appeared within ${E2E_WAIT}s"
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "backend/sdl/sdl_error_box.h"
 #include "backend/sdl/sdl_keys.h"
 #include "backend/sdl/sdl_screen.h"
 
@@ -78,15 +79,18 @@ public:
     void ShowPointer(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
     void ErrorBox(std::string_view caption, std::string_view text) override {
+        const std::string title(caption), message(text);
+        std::fprintf(stderr, "zentil: %s\n", message.c_str());
         // What the handler drew so far is shown behind the box, the pointer
-        // is visible to press its button, and the box is owned by the
-        // window so it stays above it.
+        // is visible to press its button, and the desktop's box is owned by
+        // the window so it stays above it. Where that box cannot be shown
+        // (an X server without its fonts, say), the window shows its own.
         screen_->Present();
         const int pointer = SDL_ShowCursor(SDL_QUERY);
         SDL_ShowCursor(SDL_ENABLE);
-        const std::string title(caption), message(text);
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), screen_->Window()) != 0)
-            std::fprintf(stderr, "zentil: %s: %s\n", title.c_str(), message.c_str());
+        if (OwnErrorBoxForced() ||
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), screen_->Window()) != 0)
+            RunOwnErrorBox(*screen_, title, message);
         SDL_ShowCursor(pointer);
         // The box is modal: clicks and keys meant for it, or made while it
         // was up, do not reach the page. A close request stays queued.
@@ -141,6 +145,12 @@ private:
             return true;
         }
         case SDL_KEYDOWN: {
+            // Alt+Enter belongs to the desktop, as the window manager's keys
+            // do: it switches the window's mode and the form never sees it.
+            if (IsModeSwitch(e.key.keysym)) {
+                if (!e.key.repeat) screen_->ToggleMode();
+                return false;
+            }
             // Held keys repeat as further key-downs, as the platform's key
             // messages do.
             const std::uint16_t key = VirtualKey(e.key.keysym.sym);
@@ -151,6 +161,16 @@ private:
             event.shift = ShiftStateOf(e.key.keysym.mod);
             return true;
         }
+        case SDL_WINDOWEVENT:
+            // The window's close button asks the form to close, as a close
+            // request does.
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                event = Event{};
+                event.kind = EventKind::CloseRequest;
+                return true;
+            }
+            screen_->HandleEvent(e);
+            return false;
         default:
             // Window and renderer events are the screen's business; focus
             // changes are nobody's.
@@ -169,6 +189,9 @@ std::unique_ptr<Backend> CreateSdl(const ScreenSettings& settings, std::string& 
     const std::string tryDemo = "; try 'make demo' to see the toy without one";
     // A click that brings the window to the front also counts as a click.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The window's close button comes as a window event of its own; SDL's
+    // extra quit event for it would be a second close request.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: cannot open a window (SDL: ") + SDL_GetError() + ")" + tryDemo;
         return nullptr;

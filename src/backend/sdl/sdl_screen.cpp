@@ -1,25 +1,49 @@
-// The SDL window: a streaming texture fed with the presenter's changed area
-// and drawn nearest-neighbour into the one viewport rectangle.
+// The SDL window: where it is, how big, and which way its picture is drawn.
 #include "backend/sdl/sdl_screen.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
 
 namespace backend {
 
 namespace {
+
 constexpr int kWindowWidth = 800;
 constexpr int kWindowHeight = 600;
+constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER, for glGetString
 
 std::string Cause(const char* what) { return std::string(what) + " (SDL: " + SDL_GetError() + ")"; }
+
+// Whether the renderer draws on the processor: SDL's own software renderer,
+// or OpenGL on a software rasteriser (as on a virtual X server, in many
+// virtual machines and remote desktops), which SDL calls accelerated.
+bool DrawsInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    // The renderer's context is current once it is made.
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const std::string_view gl(reinterpret_cast<const char*>(name));
+    for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SWR"})
+        if (gl.find(soft) != std::string_view::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 SdlScreen::~SdlScreen() {
-    for (SDL_Texture* texture : textures_)
-        if (texture) SDL_DestroyTexture(texture);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    output_.reset();
     if (window_) SDL_DestroyWindow(window_);
 }
 
 bool SdlScreen::Open(const ScreenSettings& settings, std::string& error) {
     settings_ = settings;
+    mode_ = settings.mode;
     const int displays = SDL_GetNumVideoDisplays();
     if (displays < 1) {
         error = Cause("no display: cannot find the screen");
@@ -35,16 +59,17 @@ bool SdlScreen::Open(const ScreenSettings& settings, std::string& error) {
         error = Cause("no display: cannot find the screen's size");
         return false;
     }
+    windowed_ = {bounds.x + (bounds.w - kWindowWidth) / 2, bounds.y + (bounds.h - kWindowHeight) / 2, kWindowWidth,
+                 kWindowHeight};
     // Full screen is a borderless window over the display's bounds rather
     // than SDL's full-screen mode: desktop full-screen shows nothing on an X
     // server without a window manager, and the monitor's mode is never
     // changed.
-    if (settings.mode == WindowMode::FullScreen)
+    if (mode_ == WindowMode::FullScreen)
         window_ = SDL_CreateWindow("Zentil", bounds.x, bounds.y, bounds.w, bounds.h,
                                    SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     else
-        window_ = SDL_CreateWindow("Zentil", int(SDL_WINDOWPOS_CENTERED_DISPLAY(settings.display)),
-                                   int(SDL_WINDOWPOS_CENTERED_DISPLAY(settings.display)), kWindowWidth, kWindowHeight,
+        window_ = SDL_CreateWindow("Zentil", windowed_.x, windowed_.y, windowed_.w, windowed_.h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     if (!window_) {
         error = Cause("no display: cannot open a window");
@@ -52,44 +77,62 @@ bool SdlScreen::Open(const ScreenSettings& settings, std::string& error) {
     }
     // Asks a window manager, where there is one, for the keyboard.
     SDL_RaiseWindow(window_);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-        error = Cause("cannot draw in the window");
-        return false;
-    }
+    if (!ChooseOutput(error)) return false;
     Measure();
-    return MakeTexture(error);
-}
-
-bool SdlScreen::MakeTexture(std::string& error) {
-    textureWidth_ = presenter_.Width();
-    textureHeight_ = presenter_.Height();
-    for (SDL_Texture*& texture : textures_) {
-        if (texture) SDL_DestroyTexture(texture);
-        // RGB888 is the 32-bit layout the software renderer copies without
-        // converting; it ignores the unused top byte the presenter leaves 0.
-        texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, textureWidth_,
-                                    textureHeight_);
-        if (!texture) {
-            error = Cause("cannot make the page's texture");
-            return false;
-        }
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    }
-    // New textures hold nothing: every frame goes up whole when next shown.
-    presenter_.ForgetFrames();
-    uploadAll_ = true;
-    redraw_ = true;
     return true;
 }
 
+bool SdlScreen::ChooseOutput(std::string& error) {
+    // ZENTIL_PRESENT=renderer or =surface chooses the way for comparing them.
+    const char* forced = SDL_getenv("ZENTIL_PRESENT");
+    const std::string_view choice = forced ? forced : "";
+    SDL_Renderer* renderer = nullptr;
+    if (choice != "surface") {
+        renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer) renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer || (choice != "renderer" && DrawsInSoftware(renderer))) {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        // The window surface must be the X server's own image of the window,
+        // not a texture SDL would otherwise put behind it and redraw whole.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        std::string surfaceError;
+        output_ = MakeSurfaceOutput(window_, surfaceError);
+        if (output_) return true;
+        if (choice == "surface") {
+            error = "cannot draw in the window: " + surfaceError;
+            return false;
+        }
+        renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        error = Cause("cannot draw in the window");
+        return false;
+    }
+    output_ = MakeRendererOutput(window_, renderer, error);
+    return output_ != nullptr;
+}
+
 void SdlScreen::Measure() {
-    Extent window, drawable;
+    Extent window;
     SDL_GetWindowSize(window_, &window.width, &window.height);
-    if (SDL_GetRendererOutputSize(renderer_, &drawable.width, &drawable.height) != 0) drawable = window;
-    viewport_ = FitPage(window, drawable, {presenter_.Width(), presenter_.Height()}, settings_.scale);
+    viewport_ = FitPage(window, output_->DrawableSize(), pageSize_, settings_.scale);
     redraw_ = true;
+}
+
+void SdlScreen::Show(const VisiblePage& page) {
+    // Until the program first draws, the pages hold whatever the display
+    // made them with; the form's black background shows instead.
+    output_->Show(page.drawn ? page : VisiblePage{});
+    if (page.pixels && page.drawn && (page.width != pageSize_.width || page.height != pageSize_.height)) {
+        pageSize_ = {page.width, page.height};
+        Measure();
+    }
+}
+
+void SdlScreen::Present() {
+    output_->Present(viewport_, redraw_);
+    redraw_ = false;
 }
 
 void SdlScreen::HandleEvent(const SDL_Event& event) {
@@ -103,45 +146,41 @@ void SdlScreen::HandleEvent(const SDL_Event& event) {
         default: break;
         }
     } else if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
-        // The renderer may have dropped the texture's contents (or the
-        // texture itself, after a device reset).
-        std::string ignored;
-        if (event.type == SDL_RENDER_DEVICE_RESET) MakeTexture(ignored);
-        presenter_.ForgetFrames();
-        uploadAll_ = true;
+        output_->Reset(event);
         redraw_ = true;
     }
 }
 
-void SdlScreen::Present() {
-    if (pageChanged_ || uploadAll_) {
-        FrameChange change = presenter_.Present();
-        pageChanged_ = false;
-        if (presenter_.Width() != textureWidth_ || presenter_.Height() != textureHeight_) {
-            std::string ignored;
-            if (!MakeTexture(ignored)) return;
-            Measure();
-        }
-        if (uploadAll_) change = {0, 0, presenter_.Width(), presenter_.Height()};
-        if (!change.Empty()) {
-            const SDL_Rect rect{change.left, change.top, change.right - change.left, change.bottom - change.top};
-            const std::uint32_t* first = presenter_.Frame() + std::size_t(change.top) * presenter_.Pitch() + change.left;
-            SDL_UpdateTexture(textures_[presenter_.Slot()], &rect, first, presenter_.Pitch() * int(sizeof(std::uint32_t)));
-        }
-        uploadAll_ = false;
-        // A flip shows the other frame even when nothing on it changed.
-        if (!change.Empty() || presenter_.Slot() != shownSlot_) redraw_ = true;
-        shownSlot_ = presenter_.Slot();
+void SdlScreen::ToggleMode() {
+    if (mode_ == WindowMode::FullScreen) {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowResizable(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        mode_ = WindowMode::Window;
+    } else {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        // The full screen of the monitor the window is on now.
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &bounds) != 0) return;
+        SDL_SetWindowResizable(window_, SDL_FALSE);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+        SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        mode_ = WindowMode::FullScreen;
     }
-    SDL_Texture* texture = textures_[presenter_.Slot()];
-    if (!redraw_ || !texture) return;
-    redraw_ = false;
-    const PixelRect& page = viewport_.page;
-    const SDL_Rect target{page.x, page.y, page.width, page.height};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture, nullptr, &target);
-    SDL_RenderPresent(renderer_);
+    SDL_RaiseWindow(window_);
+    // The size event follows too, but the mouse must map through the new
+    // viewport from the next event on.
+    Measure();
+}
+
+void SdlScreen::ShowBox(const BoxPicture& box) {
+    output_->Present(viewport_, true);
+    redraw_ = true;  // the box goes with the next present
+    const Extent room = viewport_.drawable;
+    output_->Overlay(box, {std::max((room.width - box.width) / 2, 0), std::max((room.height - box.height) / 2, 0)});
 }
 
 }  // namespace backend
