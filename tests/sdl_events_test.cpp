@@ -134,5 +134,45 @@ TEST_F(SdlEvents, WaitingLeavesTheEventForPollAndAQuitIsACloseRequest) {
     EXPECT_FALSE(sdl->PollEvent(none)) << "showing pages queues no input";
 }
 
+TEST_F(SdlEvents, AltEnterSwitchesTheWindowAndNeverReachesTheForm) {
+    // The dummy driver keeps no border flags: the sizes tell the modes apart.
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    int fullW = 0, fullH = 0;
+    SDL_GetWindowSize(window, &fullW, &fullH);
+    ASSERT_NE(fullW, 800) << "the dummy screen must differ from the window's size";
+    Key(SDLK_RETURN, KMOD_LALT);
+    Key(SDLK_RETURN, KMOD_NONE);  // plain Enter is the form's
+    Event e = Next();
+    EXPECT_EQ(e.key, 13);
+    EXPECT_EQ(e.shift, 0);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+
+    Key(SDLK_KP_ENTER, KMOD_RALT, true);  // held: the switch does not repeat
+    Key(SDLK_KP_ENTER, KMOD_RALT);
+    Key(SDLK_RETURN, KMOD_LALT | KMOD_LCTRL);  // with Ctrl it is the form's again
+    e = Next();
+    EXPECT_EQ(e.key, 13);
+    EXPECT_EQ(e.shift, AltKey | CtrlKey);
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, fullW) << "back to full screen, once";
+    EXPECT_EQ(h, fullH);
+    Event none;
+    EXPECT_FALSE(sdl->PollEvent(none));
+}
+
+TEST_F(SdlEvents, TheCloseButtonIsACloseRequest) {
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = 1;
+    Push(close);
+    EXPECT_EQ(Next().kind, EventKind::CloseRequest);
+    Event none;
+    EXPECT_FALSE(sdl->PollEvent(none)) << "one request, not two";
+}
+
 }  // namespace
 #endif

@@ -98,6 +98,7 @@ BoxPicture DrawErrorBox(std::string_view caption, std::string_view text, Extent 
     const int textLeft = (kBorder + kPad + kIcon + kPad) * u;
     const int chrome = textLeft + (kPad + kBorder) * u;
     const int columns = std::clamp((room.width * 2 / 3 - chrome) / (font::kCellWidth * u), kMinTextColumns, kMaxTextColumns);
+    box.columns = columns;
     std::string wrapped;
     for (const std::string& line : WrapText(text, columns)) wrapped += (wrapped.empty() ? "" : "\n") + line;
     const font::TextSize textSize = font::MeasureText(wrapped.empty() ? " " : wrapped, u);

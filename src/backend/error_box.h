@@ -19,6 +19,7 @@ struct BoxPicture {
     std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, rows `width` apart
     PixelRect caption;                   // where the caption's text lies
     PixelRect text;                      // where the message's first line lies
+    int columns = 0;                     // the text's lines are WrapText(text, columns)
 };
 
 // The colours the box is drawn in; a test looks for its text by them.

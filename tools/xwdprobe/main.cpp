@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "find_text.h"
 #include "platform/bitmap.h"
 #include "xwd_image.h"
 
@@ -37,7 +38,8 @@ bool ParsePoint(const char* text, Point& p) {
 
 int Usage() {
     std::fputs("usage: zentil-xwdprobe screen DUMP X,Y... | bmp FILE X,Y... | bmpsize FILE |\n"
-               "       bmpfind FILE LEFT TOP RIGHT BOTTOM RRGGBB\n",
+               "       bmpfind FILE LEFT TOP RIGHT BOTTOM RRGGBB | same DUMP1 DUMP2 |\n"
+               "       findtext DUMP RRGGBB SCALE TEXT\n",
                stderr);
     return 2;
 }
@@ -63,14 +65,48 @@ int PrintPoints(int count, char** texts, long width, long height, Colour colour)
     return 0;
 }
 
+std::optional<XwdImage> LoadDump(const char* path) {
+    std::string error;
+    auto image = XwdImage::Load(path, error);
+    if (!image) std::fprintf(stderr, "zentil-xwdprobe: %s\n", error.c_str());
+    return image;
+}
+
+int Same(int count, char** args) {
+    if (count != 2) return Usage();
+    const auto a = LoadDump(args[0]), b = LoadDump(args[1]);
+    if (!a || !b) return 2;
+    if (a->width != b->width || a->height != b->height) {
+        std::printf("sizes differ: %ux%u and %ux%u\n", a->width, a->height, b->width, b->height);
+        return 1;
+    }
+    for (std::uint32_t y = 0; y < a->height; ++y)
+        for (std::uint32_t x = 0; x < a->width; ++x)
+            if (a->Rgb(x, y) != b->Rgb(x, y)) {
+                std::printf("first difference at %u,%u: %06X and %06X\n", x, y, unsigned(a->Rgb(x, y)),
+                            unsigned(b->Rgb(x, y)));
+                return 1;
+            }
+    return 0;
+}
+
+int Text(int count, char** args) {
+    if (count != 4) return Usage();
+    const auto image = LoadDump(args[0]);
+    if (!image) return 2;
+    const auto rgb = std::uint32_t(std::strtoul(args[1], nullptr, 16));
+    const int scale = std::atoi(args[2]);
+    if (scale < 1 || scale > 8) return Usage();
+    const auto found = FindText(*image, rgb, scale, args[3]);
+    if (!found) return 1;
+    std::printf("%u %u\n", found->first, found->second);
+    return 0;
+}
+
 int Screen(int count, char** args) {
     if (count < 1) return Usage();
-    std::string error;
-    const auto image = XwdImage::Load(args[0], error);
-    if (!image) {
-        std::fprintf(stderr, "zentil-xwdprobe: %s\n", error.c_str());
-        return 2;
-    }
+    const auto image = LoadDump(args[0]);
+    if (!image) return 2;
     return PrintPoints(count - 1, args + 1, long(image->width), long(image->height),
                        [&](long x, long y) { return image->Rgb(std::uint32_t(x), std::uint32_t(y)); });
 }
@@ -106,6 +142,8 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     try {
         if (command == "screen") return Screen(argc - 2, argv + 2);
+        if (command == "same") return Same(argc - 2, argv + 2);
+        if (command == "findtext") return Text(argc - 2, argv + 2);
         if (command == "bmp" || command == "bmpsize" || command == "bmpfind") return Picture(command, argc - 2, argv + 2);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zentil-xwdprobe: %s\n", e.what());

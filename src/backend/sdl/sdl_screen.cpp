@@ -131,6 +131,8 @@ void SdlScreen::Show(const VisiblePage& page) {
 }
 
 void SdlScreen::Present() {
+    // The window's size may have changed before its event came.
+    if (!(output_->DrawableSize() == viewport_.drawable)) Measure();
     output_->Present(viewport_, redraw_);
     redraw_ = false;
 }

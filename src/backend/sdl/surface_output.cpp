@@ -39,20 +39,24 @@ public:
     }
 
     void Present(const Viewport& viewport, bool everything) override {
-        // SDL makes a new surface after the window's size changes.
+        // SDL makes a new surface after the window's size changes; the
+        // viewport must have been measured on this one.
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
-        if (!surface || !TakesRgb(surface)) return;
+        if (!surface || !TakesRgb(surface) || !(Extent{surface->w, surface->h} == viewport.drawable)) return;
         if (surface != surface_ || !(viewport.page == scaler_.Fitted().page) ||
-            !(viewport.pageSize == scaler_.Fitted().pageSize))
+            !(viewport.pageSize == scaler_.Fitted().pageSize)) {
+            scaler_.Fit(viewport);
             everything = true;
+        }
         std::vector<FrameChange> changes;
         if (pageChanged_ || everything) changes = mirror_.Update(page_);
         pageChanged_ = false;
         if (!everything && changes.empty()) return;
+        // A page of another size than the viewport was measured for waits
+        // for the screen to measure again.
+        if (!(Extent{mirror_.Width(), mirror_.Height()} == viewport.pageSize)) return;
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
         surface_ = surface;
-        if (!(viewport.page == scaler_.Fitted().page) || !(viewport.pageSize == scaler_.Fitted().pageSize))
-            scaler_.Fit(viewport);
         auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
         const int pitch = surface->pitch / 4;
         rects_.clear();
