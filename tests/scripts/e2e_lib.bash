@@ -64,7 +64,10 @@ e2e_start_x() {
     E2E_WORK=$(mktemp -d)
     trap e2e_cleanup EXIT
     trap 'exit 1' INT TERM
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$E2E_WORK/display" 2>"$E2E_WORK/xvfb.log" &
+    # -noreset: the server would otherwise start over whenever its last client
+    # goes (each xdotool call is one), putting the pointer back in the middle
+    # and refusing a program that connects meanwhile.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$E2E_WORK/display" 2>"$E2E_WORK/xvfb.log" &
     E2E_XVFB=$!
     e2e_poll test -s "$E2E_WORK/display" || e2e_fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
     export DISPLAY=":$(head -n1 "$E2E_WORK/display")"
@@ -72,6 +75,20 @@ e2e_start_x() {
 }
 
 e2e_xdotool() { timeout 10 xdotool "$@"; }
+
+# Writes a valid 2 x 2 napis.bmp to $1 whose palette index 0 is the four
+# bytes $2 (blue, green, red, 0, as printf escapes) and index 1 a blue-ish
+# colour; its pixels use both.
+e2e_small_napis() {
+    le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
+    {
+        printf 'BM'; le32 70; le32 0; le32 62                      # file header
+        le32 40; le32 2; le32 2; printf '\x01\x00\x08\x00'        # info header: 2 x 2, 1 plane, 8 bits
+        le32 0; le32 8; le32 2835; le32 2835; le32 2; le32 0
+        printf "$2"; printf '\x30\x60\x90\x00'                   # the two colours
+        printf '\x00\x01\x00\x00\x01\x00\x00\x00'                  # rows padded to 4 bytes
+    } >"$1"
+}
 
 # Starts the program in folder $1, with options $2..., and waits until its
 # window is there.

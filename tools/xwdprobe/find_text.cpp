@@ -2,6 +2,7 @@
 // offsets, then tried at every place, the first lit pixel first.
 #include "find_text.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "backend/bitmap_font.h"
@@ -19,16 +20,25 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> FindText(const XwdImage& 
         for (int x = 0; x < size.width; ++x) (lit[std::size_t(y) * size.width + x] ? on : off).push_back({x, y});
     if (on.empty() || image.width < std::uint32_t(size.width) || image.height < std::uint32_t(size.height))
         return std::nullopt;
+    // Lit and unlit pixels taken in turn, so that a place fails at once
+    // whether it is all of the text's colour or all of another.
+    struct Check {
+        int x, y;
+        bool lit;
+    };
+    std::vector<Check> checks;
+    for (std::size_t i = 0; i < std::max(on.size(), off.size()); ++i) {
+        if (i < on.size()) checks.push_back({on[i].first, on[i].second, true});
+        if (i < off.size()) checks.push_back({off[i].first, off[i].second, false});
+    }
     for (std::uint32_t top = 0; top + size.height <= image.height; ++top)
         for (std::uint32_t left = 0; left + size.width <= image.width; ++left) {
-            auto at = [&](const std::pair<int, int>& p) { return image.Rgb(left + p.first, top + p.second); };
             bool match = true;
-            for (const auto& p : on)
-                if (at(p) != rgb) {
+            for (const Check& c : checks)
+                if ((image.Rgb(left + c.x, top + c.y) == rgb) != c.lit) {
                     match = false;
                     break;
                 }
-            for (std::size_t i = 0; match && i < off.size(); ++i) match = at(off[i]) != rgb;
             if (match) return std::pair{left, top};
         }
     return std::nullopt;

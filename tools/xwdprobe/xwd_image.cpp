@@ -60,6 +60,7 @@ std::optional<XwdImage> XwdImage::Load(const std::string& path, std::string& err
     image.width = h[PixmapWidth];
     image.height = h[PixmapHeight];
     image.bitsPerPixel = h[BitsPerPixel];
+    image.bitmapPad = h[BitmapPad];
     image.bytesPerLine = h[BytesPerLine];
     image.msbFirst = h[ByteOrder] != 0;
     image.redMask = h[RedMask];
@@ -76,7 +77,9 @@ std::optional<XwdImage> XwdImage::Load(const std::string& path, std::string& err
 }
 
 std::uint32_t XwdImage::BytesPerPixel() const {
-    if (bitsPerPixel == 24 && std::uint64_t(width) * 4 <= bytesPerLine) return 4;
+    // A dump of a screen where windows of several visuals show is packed
+    // three bytes a pixel, and says so with a pad of 8 bits.
+    if (bitsPerPixel == 24 && bitmapPad != 8 && std::uint64_t(width) * 4 <= bytesPerLine) return 4;
     return bitsPerPixel / 8;
 }
 

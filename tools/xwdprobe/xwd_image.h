@@ -12,6 +12,7 @@ struct XwdImage {
     std::uint32_t height = 0;
     std::uint32_t bitsPerPixel = 0;
     std::uint32_t bytesPerLine = 0;
+    std::uint32_t bitmapPad = 0;  // what each line is padded to, in bits
     bool msbFirst = false;  // byte order of the pixels
     std::uint32_t redMask = 0, greenMask = 0, blueMask = 0;
     std::vector<std::uint8_t> pixels;  // bytesPerLine * height
