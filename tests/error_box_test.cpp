@@ -8,8 +8,11 @@
 
 #include "backend/bitmap_font.h"
 #include "backend/error_box.h"
+#include "named_cases.h"
 
 namespace {
+
+using ::PrintTo;
 
 using backend::BoxPicture;
 using backend::DrawErrorBox;
@@ -42,8 +45,7 @@ TEST_P(ErrorBoxWrap, BreaksLines) {
     EXPECT_EQ(WrapText(c.text, c.columns), c.lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ErrorBoxWrap, testing::ValuesIn(kWraps),
-                         [](const testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, ErrorBoxWrap, testing::ValuesIn(kWraps), CaseName());
 
 // Whether `text` is drawn in `colour` at (x, y) of the box: its glyph pixels
 // in that colour and the rest of its cells in another.

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "backend/page_scaler.h"
+#include "named_cases.h"
 
 namespace {
+
+using ::PrintTo;
 
 using namespace backend;
 
@@ -94,7 +97,6 @@ TEST_P(PageScalerTest, APartDrawsExactlyTheWindowPixelsThatShowIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, PageScalerTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, PageScalerTest, testing::ValuesIn(kCases), CaseName());
 
 }  // namespace

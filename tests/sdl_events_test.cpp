@@ -155,7 +155,7 @@ TEST_F(SdlEvents, AltEnterSwitchesTheWindowAndNeverReachesTheForm) {
     Key(SDLK_RETURN, KMOD_LALT | KMOD_LCTRL);  // with Ctrl it is the form's again
     e = Next();
     EXPECT_EQ(e.key, 13);
-    EXPECT_EQ(e.shift, AltKey | CtrlKey);
+    EXPECT_EQ(e.shift, ssAlt | ssCtrl);
     SDL_GetWindowSize(window, &w, &h);
     EXPECT_EQ(w, fullW) << "back to full screen, once";
     EXPECT_EQ(h, fullH);
