@@ -97,23 +97,23 @@ TEST_P(CliParse, ReadsTheArguments) {
 INSTANTIATE_TEST_SUITE_P(Arguments, CliParse, testing::ValuesIn(kCases), CaseName());
 
 TEST(CliScan, AmbiguousAbbreviationNamesTheCandidates) {
-    constexpr cli::OptionSpec specs[] = {{"scale", 0, true}, {"scan", 's', false}};
+    constexpr cli::OptionRule rules[] = {{"scale", 0, true}, {"scan", 's', false}};
     const std::string_view args[] = {"--sca"};
-    EXPECT_EQ(cli::ScanArgs(args, specs).error, "option '--sca' is ambiguous; possibilities: '--scale' '--scan'");
+    EXPECT_EQ(cli::ScanArgs(args, rules).error, "option '--sca' is ambiguous; possibilities: '--scale' '--scan'");
 }
 
 TEST(CliScan, ShortOptionTakesTheRestOfTheWordOrTheNext) {
-    constexpr cli::OptionSpec specs[] = {{"directory", 'C', true}, {"quiet", 'q', false}};
+    constexpr cli::OptionRule rules[] = {{"directory", 'C', true}, {"quiet", 'q', false}};
     for (const auto& [words, value] : std::vector<std::pair<std::vector<std::string_view>, std::string_view>>{
              {{"-qCdir"}, "dir"}, {{"-qC", "dir"}, "dir"}, {{"--directory", "dir"}, "dir"}, {{"-C", "-q"}, "-q"}}) {
-        const cli::ArgScan scan = cli::ScanArgs(words, specs);
+        const cli::ArgScan scan = cli::ScanArgs(words, rules);
         ASSERT_EQ(scan.error, "");
         ASSERT_FALSE(scan.items.empty());
         EXPECT_EQ(scan.items.back().option, 0);
         EXPECT_EQ(scan.items.back().value, value);
     }
     const std::string_view missing[] = {"-qC"};
-    EXPECT_EQ(cli::ScanArgs(missing, specs).error, "option requires an argument -- 'C'");
+    EXPECT_EQ(cli::ScanArgs(missing, rules).error, "option requires an argument -- 'C'");
 }
 
 TEST(CliUsage, NamesEveryOptionKeyFileAndStatus) {

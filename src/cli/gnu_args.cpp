@@ -10,7 +10,7 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 
 class Scanner {
 public:
-    Scanner(std::span<const std::string_view> args, std::span<const OptionSpec> specs) : args_(args), specs_(specs) {}
+    Scanner(std::span<const std::string_view> args, std::span<const OptionRule> rules) : args_(args), rules_(rules) {}
 
     ArgScan Run() {
         bool optionsEnded = false;
@@ -33,12 +33,12 @@ private:
     int FindLong(std::string_view name) {
         int found = -1;
         std::string candidates;
-        for (std::size_t i = 0; i < specs_.size(); ++i) {
-            const std::string_view full = specs_[i].longName;
+        for (std::size_t i = 0; i < rules_.size(); ++i) {
+            const std::string_view full = rules_[i].longName;
             if (full.empty() || full.substr(0, name.size()) != name) continue;
             if (full == name) return int(i);
             found = found == -1 ? int(i) : -2;
-            candidates += " " + Quoted(Dashed(specs_[i]));
+            candidates += " " + Quoted(Dashed(rules_[i]));
         }
         if (found == -2) scan_.error = "option " + Quoted("--" + std::string(name)) + " is ambiguous; possibilities:" + candidates;
         return found;
@@ -53,15 +53,15 @@ private:
             scan_.error = "unrecognized option " + Quoted("--" + std::string(name));
             return;
         }
-        const OptionSpec& spec = specs_[std::size_t(option)];
+        const OptionRule& rule = rules_[std::size_t(option)];
         if (equals != std::string_view::npos) {
-            if (!spec.takesValue)
-                scan_.error = "option " + Quoted(Dashed(spec)) + " doesn't allow an argument";
+            if (!rule.takesValue)
+                scan_.error = "option " + Quoted(Dashed(rule)) + " doesn't allow an argument";
             else
                 scan_.items.push_back({option, text.substr(equals + 1)});
-        } else if (spec.takesValue) {
+        } else if (rule.takesValue) {
             if (next_ == args_.size())
-                scan_.error = "option " + Quoted(Dashed(spec)) + " requires an argument";
+                scan_.error = "option " + Quoted(Dashed(rule)) + " requires an argument";
             else
                 scan_.items.push_back({option, args_[next_++]});
         } else {
@@ -74,13 +74,13 @@ private:
     void ShortOptions(std::string_view cluster) {
         for (std::size_t at = 0; at < cluster.size(); ++at) {
             int option = -1;
-            for (std::size_t i = 0; i < specs_.size(); ++i)
-                if (specs_[i].shortName != 0 && specs_[i].shortName == cluster[at]) option = int(i);
+            for (std::size_t i = 0; i < rules_.size(); ++i)
+                if (rules_[i].shortName != 0 && rules_[i].shortName == cluster[at]) option = int(i);
             if (option < 0) {
                 scan_.error = "invalid option -- " + Quoted(cluster.substr(at, 1));
                 return;
             }
-            if (!specs_[std::size_t(option)].takesValue) {
+            if (!rules_[std::size_t(option)].takesValue) {
                 scan_.items.push_back({option, {}});
                 continue;
             }
@@ -95,17 +95,17 @@ private:
     }
 
     std::span<const std::string_view> args_;
-    std::span<const OptionSpec> specs_;
+    std::span<const OptionRule> rules_;
     std::size_t next_ = 0;
     ArgScan scan_;
 };
 
 }  // namespace
 
-ArgScan ScanArgs(std::span<const std::string_view> args, std::span<const OptionSpec> specs) {
-    return Scanner(args, specs).Run();
+ArgScan ScanArgs(std::span<const std::string_view> args, std::span<const OptionRule> rules) {
+    return Scanner(args, rules).Run();
 }
 
-std::string Dashed(const OptionSpec& spec) { return "--" + std::string(spec.longName); }
+std::string Dashed(const OptionRule& rule) { return "--" + std::string(rule.longName); }
 
 }  // namespace cli

@@ -10,7 +10,7 @@
 
 namespace cli {
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view longName;  // without the leading "--"
     char shortName = 0;         // 0: no short form
     bool takesValue = false;
@@ -18,7 +18,7 @@ struct OptionSpec {
 
 // One option or operand, in command-line order.
 struct ArgItem {
-    int option = -1;  // index into the specs; -1 for an operand
+    int option = -1;  // index into the rules; -1 for an operand
     std::string_view value;  // the option's value, or the operand
 };
 
@@ -27,14 +27,14 @@ struct ArgScan {
     std::string error;           // empty when every word was understood
 };
 
-// Reads `args` (the words after the program's name) against `specs`. The
+// Reads `args` (the words after the program's name) against `rules`. The
 // scan stops at the first word it cannot understand and says why in `error`,
 // in the usual wording ("unrecognized option '--foo'"), without the
 // program's name; a caller acting on options in order (--help before a
 // mistake) still has the items read up to there.
-ArgScan ScanArgs(std::span<const std::string_view> args, std::span<const OptionSpec> specs);
+ArgScan ScanArgs(std::span<const std::string_view> args, std::span<const OptionRule> rules);
 
 // The long name as it is written on the command line: "--" and the name.
-std::string Dashed(const OptionSpec& spec);
+std::string Dashed(const OptionRule& rule);
 
 }  // namespace cli

@@ -11,13 +11,13 @@ namespace {
 
 enum OptionIndex { kWindow, kFullscreen, kScale, kDisplay, kHelp, kVersion };
 
-constexpr OptionSpec kSpecs[] = {
+constexpr OptionRule kRules[] = {
     {"window", 0, false}, {"fullscreen", 0, false}, {"scale", 0, true},
     {"display", 0, true}, {"help", 'h', false},     {"version", 0, false},
 };
 
 std::string BadValue(std::string_view value, OptionIndex option) {
-    return "invalid argument '" + std::string(value) + "' for '" + Dashed(kSpecs[option]) + "'";
+    return "invalid argument '" + std::string(value) + "' for '" + Dashed(kRules[option]) + "'";
 }
 
 // A monitor number: decimal digits only, from 0 up.
@@ -67,7 +67,7 @@ bool Apply(const ArgItem& item, Options& options) {
 }  // namespace
 
 Options ParseOptions(std::span<const std::string_view> args) {
-    const ArgScan scan = ScanArgs(args, kSpecs);
+    const ArgScan scan = ScanArgs(args, kRules);
     Options options;
     for (const ArgItem& item : scan.items) {
         if (!Apply(item, options)) {

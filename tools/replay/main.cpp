@@ -137,9 +137,9 @@ int Mistake(const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    constexpr cli::OptionSpec kSpecs[] = {{"directory", 'C', true}, {"help", 'h', false}};
+    constexpr cli::OptionRule kRules[] = {{"directory", 'C', true}, {"help", 'h', false}};
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const cli::ArgScan scan = cli::ScanArgs(args, kSpecs);
+    const cli::ArgScan scan = cli::ScanArgs(args, kRules);
     std::string dir, scriptPath;
     bool scriptGiven = false;
     for (const cli::ArgItem& item : scan.items) {

@@ -64,28 +64,32 @@ EM_BOOL FullscreenChanged(int, const EmscriptenFullscreenChangeEvent*, void* sel
     return EM_FALSE;
 }
 
+// Hands every page event the backend takes to `target`; given nullptr, lets
+// go of them all, so no callback outlives the backend.
+void Listen(WebBackend* target) {
+    const bool on = target != nullptr;
+    emscripten_set_mousemove_callback(kStage, target, EM_FALSE, on ? MouseMoved : nullptr);
+    emscripten_set_mousedown_callback(kStage, target, EM_FALSE, on ? MousePressed : nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, target, EM_FALSE, on ? KeyPressed : nullptr);
+    emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, target, EM_FALSE,
+                                              on ? LockChanged : nullptr);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, target, EM_FALSE, on ? Resized : nullptr);
+    emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, target, EM_FALSE,
+                                             on ? FullscreenChanged : nullptr);
+}
+
 }  // namespace
 
 WebBackend::WebBackend(std::function<void()> wake) : wake_(std::move(wake)) {
     instance = this;
     zentil_page_init();
-    emscripten_set_mousemove_callback(kStage, this, EM_FALSE, MouseMoved);
-    emscripten_set_mousedown_callback(kStage, this, EM_FALSE, MousePressed);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, KeyPressed);
-    emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, LockChanged);
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, Resized);
-    emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, FullscreenChanged);
+    Listen(this);
     Measure();
 }
 
 WebBackend::~WebBackend() {
     instance = nullptr;
-    emscripten_set_mousemove_callback(kStage, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mousedown_callback(kStage, nullptr, EM_FALSE, nullptr);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-    emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, nullptr);
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-    emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, nullptr);
+    Listen(nullptr);
 }
 
 void WebBackend::Measure() {
