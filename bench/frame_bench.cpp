@@ -66,7 +66,7 @@ void BM_PresentMove(benchmark::State& state) {
         pages[k % 2].palette = palette.data();
     }
     bench::Check(shown[0] != shown[1], "two moves showed the same page");
-    bench::Check(pages[0].rowsKnown && pages[1].rowsKnown, "the display named no rows");
+    bench::Check(pages[0].changeKnown && pages[1].changeKnown, "the display named no change");
     backend::Presenter presenter;
     presenter.Present(Page(shown[1], palette));
     std::int64_t i = 0;

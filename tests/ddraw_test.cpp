@@ -346,7 +346,7 @@ namespace {
 
 // A backend that presents now and then through the real presenter, as the
 // screen does, and checks that the frame it shows is the page converted
-// whole: rows the display did not name must not have changed.
+// whole: what the display did not name must not have changed.
 class CheckingBackend : public backend::Headless {
 public:
     void ShowPage(const backend::VisiblePage& page) override {
@@ -367,7 +367,7 @@ private:
     backend::VisiblePage last_;
 };
 
-TEST(DirectDrawChangedRows, NameEveryRowWrittenSinceEachPageWasLastShown) {
+TEST(DirectDrawChangedAreas, NameEverythingWrittenSinceEachPageWasLastShown) {
     CheckingBackend checking;
     backend::SetCurrent(&checking);
     IDirectDraw* dd = nullptr;
@@ -412,15 +412,16 @@ TEST(DirectDrawChangedRows, NameEveryRowWrittenSinceEachPageWasLastShown) {
             DDBLTFX fx{};
             fx.dwSize = DDBLTFX_SIZE;
             fx.dwFillColor = next(256);
-            const int top = int(next(48));
-            TRect r{0, top, 64, top + 1};
+            const int top = int(next(48)), left = int(next(64));
+            TRect r{left, top, left + 1 + int(next(std::uint32_t(64 - left))), top + 1 + int(next(4))};
+            r.Bottom = std::min(r.Bottom, 48);
             (next(2) ? primary : back)->Blt(&r, nullptr, &r, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
             break;
         }
         default: missed += checking.Present() ? 0 : 1; break;
         }
     }
-    EXPECT_EQ(missed, 0) << "presents that missed a change outside the named rows";
+    EXPECT_EQ(missed, 0) << "presents that missed a change outside the named area";
     source->Release();
     primary->Release();
     dd->RestoreDisplayMode();

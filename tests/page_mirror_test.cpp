@@ -3,10 +3,12 @@
 // what the window showed, and it then holds the page's colours.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
 #include "backend/page_mirror.h"
+#include "named_cases.h"
 
 namespace {
 
@@ -111,38 +113,106 @@ TEST(PageMirror, PaletteChangeAndBlackAreTheWholePage) {
     EXPECT_EQ(mirror.Update(VisiblePage{}), (std::vector<FrameChange>{{0, 0, 40, 30}}));
 }
 
-TEST(PageMirror, RandomFlipsPalettesAndDrawingAreAlwaysCovered) {
-    // Two pages of a flip chain drawn on at random, flipped, recoloured and
-    // given back: after each present the mirror names every pixel the window
-    // must change, whichever page was on show before.
+// Given with the area the display wrote to it: after a flip only that area,
+// and what the mirror took from the other page since, is compared.
+VisiblePage Named(Page& page, const std::vector<PALETTEENTRY>& palette, const PageArea& changed) {
+    VisiblePage visible = page.Visible(palette);
+    visible.changeKnown = true;
+    visible.changed = changed;
+    return visible;
+}
+
+TEST(PageMirror, AFlipComparesWhatEitherPageChanged) {
+    Page a(800, 600, 800), b(800, 600, 800);
+    const auto palette = Greys();
+    PageMirror mirror;
+    mirror.Update(Named(a, palette, {0, 0, 800, 600}));
+    b.Fill(100, 100, 132, 132, 5);  // b's pointer
+    EXPECT_EQ(mirror.Update(Named(b, palette, {0, 0, 800, 600})), (std::vector<FrameChange>{{100, 100, 132, 132}}));
+    // Back on a, whose pointer moved: its own change, and b's pointer taken
+    // away though a never named that area.
+    a.Fill(200, 300, 232, 332, 5);
+    EXPECT_EQ(mirror.Update(Named(a, palette, {200, 300, 232, 332})),
+              (std::vector<FrameChange>{{100, 100, 132, 132}, {200, 300, 232, 332}}));
+    // What the display does not name is taken as unchanged: that is what
+    // saves comparing the whole page on every flip. Here a pixel beside
+    // the named columns, and one below the named rows.
+    b.Fill(90, 110, 91, 111, 9);
+    b.Fill(150, 500, 151, 501, 9);
+    EXPECT_EQ(mirror.Update(Named(b, palette, PageArea{})),
+              (std::vector<FrameChange>{{100, 100, 132, 132}, {200, 300, 232, 332}}));
+    mirror.Forget();
+    EXPECT_EQ(mirror.Update(Named(b, palette, PageArea{})), (std::vector<FrameChange>{{0, 0, 800, 600}}));
+    EXPECT_EQ(Mirrored(mirror), Colours(b.Visible(palette), 800, 600));
+}
+
+// The layout a canvas takes: bytes R, G, B, 255 in memory; black is opaque.
+TEST(PageMirror, CanvasLayoutHoldsOpaqueBytesInColourOrder) {
+    Page page(64, 48, 64);
+    for (int i = 0; i < 64 * 48; ++i) page.pixels[i] = std::uint8_t(i * 7);
+    const auto palette = Greys();
+    PageMirror canvas(backend::PixelLayout::Rgba);
+    EXPECT_EQ(canvas.Update(VisiblePage{}), (std::vector<FrameChange>{{0, 0, 800, 600}}));
+    EXPECT_EQ(canvas.Lookup()[0], 0xFF000000u) << "black before any page is opaque";
+    canvas.Update(page.Visible(palette));
+    for (int i = 0; i < 256; ++i) {
+        std::uint8_t bytes[4];
+        std::memcpy(bytes, &canvas.Lookup()[i], 4);
+        ASSERT_EQ(bytes[0], palette[i].peRed) << i;
+        ASSERT_EQ(bytes[1], palette[i].peGreen) << i;
+        ASSERT_EQ(bytes[2], palette[i].peBlue) << i;
+        ASSERT_EQ(bytes[3], 255) << i;
+    }
+    EXPECT_EQ(canvas.Update(VisiblePage{}), (std::vector<FrameChange>{{0, 0, 64, 48}}));
+    EXPECT_TRUE(canvas.Update(VisiblePage{}).empty()) << "opaque black again is nothing new";
+}
+
+// Two pages of a flip chain drawn on at random, flipped, recoloured and
+// given back: after each present the mirror names every pixel the window
+// must change, whichever page was on show before. A display that names the
+// area it wrote to each page since that page was last given (as the
+// DirectDraw stand-in does) gets the same answers as one that names none.
+struct RandomSession {
+    const char* name;
+    bool changeNamed;
+};
+using ::PrintTo;
+
+class PageMirrorRandom : public testing::TestWithParam<RandomSession> {};
+
+TEST_P(PageMirrorRandom, FlipsPalettesAndDrawingAreAlwaysCovered) {
     std::mt19937 random(7);
     const int w = 120, h = 90;
     Page pages[2] = {Page(w, h, 128), Page(w, h, 128)};
+    PageArea written[2] = {{0, 0, w, h}, {0, 0, w, h}};  // since each page was last given
     auto palette = Greys();
+    const auto give = [&](int index) {
+        VisiblePage page = pages[index].Visible(palette);
+        page.changeKnown = GetParam().changeNamed;
+        page.changed = written[index];
+        written[index] = {};
+        return page;
+    };
     PageMirror mirror;
-    std::vector<std::uint32_t> shown(std::size_t(w) * h, 0);
     mirror.Update(VisiblePage{});
-    mirror.Update(pages[0].Visible(palette));  // size taken
-    shown = Colours(pages[0].Visible(palette), w, h);
+    mirror.Update(give(0));  // size taken
+    std::vector<std::uint32_t> shown = Colours(pages[0].Visible(palette), w, h);
     int front = 0;
-    for (int step = 0; step < 400; ++step) {
+    for (int step = 0; step < 2000; ++step) {
         const int action = int(random() % 10);
-        VisiblePage page = pages[front].Visible(palette);
         if (action < 6) {
-            Page& target = pages[random() % 2];
+            const int target = int(random() % 2);
             const int x = int(random() % w), y = int(random() % h);
-            target.Fill(x, y, std::min(w, x + int(random() % 40)), std::min(h, y + int(random() % 40)),
-                        std::uint8_t(random() % 4));
-            page = pages[front].Visible(palette);
+            const int right = std::min(w, x + int(random() % 40));
+            const int bottom = std::min(h, y + int(random() % 40));
+            pages[target].Fill(x, y, right, bottom, std::uint8_t(random() % 4));
+            written[target].Add({x, y, right, bottom});
         } else if (action < 8) {
             front ^= 1;
-            page = pages[front].Visible(palette);
         } else if (action == 8) {
             palette[random() % 4].peGreen ^= 0x40;
-            page = pages[front].Visible(palette);
-        } else {
-            page = VisiblePage{};
         }
+        const VisiblePage page = action == 9 ? VisiblePage{} : give(front);
         const std::vector<FrameChange> rects = mirror.Update(page);
         const std::vector<std::uint32_t> now = Colours(page, w, h);
         ExpectCovered(shown, now, rects, mirror, w);
@@ -150,5 +220,9 @@ TEST(PageMirror, RandomFlipsPalettesAndDrawingAreAlwaysCovered) {
         shown = now;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sessions, PageMirrorRandom,
+                         testing::Values(RandomSession{"ChangeNamed", true}, RandomSession{"NoChangeNamed", false}),
+                         CaseName());
 
 }  // namespace

@@ -173,34 +173,4 @@ TEST(PresenterTest, NewPageSizeAndBlackBeforeAnyPage) {
     EXPECT_EQ(FrameOf(presenter), std::vector<std::uint32_t>(16 * 8, 0x0A141Eu));
 }
 
-// The layout a canvas takes: bytes R, G, B, 255 in memory, black opaque
-// from the start, and the same changed areas as the other layout.
-TEST(PresenterTest, CanvasLayoutHoldsOpaqueBytesInColourOrder) {
-    backend::Presenter canvas(backend::PixelLayout::Rgba), texture;
-    EXPECT_EQ(canvas.Present({}), FrameChange{});
-    const auto opaqueBlack = [&] {
-        return std::all_of(canvas.Frame(), canvas.Frame() + 800 * 600, [](std::uint32_t p) { return p == 0xFF000000u; });
-    };
-    EXPECT_TRUE(opaqueBlack()) << "black before any page is opaque";
-    Display d(800, 600, 800);
-    std::mt19937 rng(11);
-    RandomPalette(d, rng);
-    for (int y = 40; y < 90; ++y)
-        for (int x = 10; x < 60; ++x) d.At(x, y) = std::uint8_t(x + y);
-    EXPECT_EQ(canvas.Present(d.Visible()), texture.Present(d.Visible()));
-    for (int y = 50; y < 60; ++y) d.At(30, y) = 3;
-    EXPECT_EQ(canvas.Present(d.Visible()), texture.Present(d.Visible()));
-    for (int i = 0; i < 800 * 600; ++i) {
-        const PALETTEENTRY& e = d.palette[d.pages[d.front][i]];
-        std::uint8_t bytes[4];
-        std::memcpy(bytes, canvas.Frame() + i, 4);
-        ASSERT_EQ(bytes[0], e.peRed) << i;
-        ASSERT_EQ(bytes[1], e.peGreen) << i;
-        ASSERT_EQ(bytes[2], e.peBlue) << i;
-        ASSERT_EQ(bytes[3], 255) << i;
-    }
-    canvas.Present(backend::VisiblePage{});
-    EXPECT_TRUE(opaqueBlack()) << "a display given back shows opaque black";
-}
-
 }  // namespace

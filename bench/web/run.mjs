@@ -51,16 +51,15 @@ function codeSize() {
 // black: the first title frame.
 function watchFirstPicture() {
   const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, x, y, w, h) {
-    put.apply(this, arguments);
+  CanvasRenderingContext2D.prototype.putImageData = function (image, ...place) {
+    put.call(this, image, ...place);
     if (window.firstPicture !== undefined) return;
-    const d = image.data, width = image.width;
-    for (let row = y; row < y + h; ++row)
-      for (let i = (row * width + x) * 4, end = i + w * 4; i < end; i += 4)
-        if (d[i] || d[i + 1] || d[i + 2]) {
-          window.firstPicture = performance.now();
-          return;
-        }
+    const d = image.data;
+    for (let i = 0; i < d.length; i += 4)
+      if (d[i] || d[i + 1] || d[i + 2]) {
+        window.firstPicture = performance.now();
+        return;
+      }
   };
 }
 

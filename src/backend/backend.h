@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/page_area.h"
 #include "base/shift_state.h"
 #include "base/wintypes.h"
 
@@ -32,13 +33,12 @@ struct VisiblePage {
     int height = 0;
     int pitch = 0;
     const PALETTEENTRY* palette = nullptr;  // 256 entries
-    // When rowsKnown, rows changedTop..changedBottom-1 hold every change to
-    // these pixels since they were last given to the backend (an empty
-    // range: none); otherwise any row may have changed. The two pages of a
-    // flip chain each have their own.
-    bool rowsKnown = false;
-    int changedTop = 0;
-    int changedBottom = 0;
+    // When changeKnown, `changed` holds every change to these pixels since
+    // they were last given to the backend (an empty area: none); otherwise
+    // any pixel may have changed. The two pages of a flip chain each have
+    // their own.
+    bool changeKnown = false;
+    PageArea changed = {};
     // False while nothing has been drawn on either page of the flip chain
     // since it was made: the pixels are the display's and undefined, and a
     // screen shows black, the form's background, in their place.

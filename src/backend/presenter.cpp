@@ -3,11 +3,11 @@
 // short spans instead of the whole page.
 #include "backend/presenter.h"
 
+#include "backend/differing_span.h"
 #include "base/table_lookup.h"
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 namespace backend {
 
@@ -17,37 +17,13 @@ void ConvertSpan(const std::uint8_t* from, std::uint32_t* to, int count, const s
     LookupRow(from, to, count, lookup);
 }
 
-// The first and one past the last byte where two rows differ, looked for a
-// word at a time from each end. The rows are known to differ somewhere.
-std::pair<int, int> DifferingSpan(const std::uint8_t* a, const std::uint8_t* b, int count) {
-    int first = 0;
-    while (first + 8 <= count) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a + first, 8);
-        std::memcpy(&y, b + first, 8);
-        if (x != y) break;
-        first += 8;
-    }
-    while (a[first] == b[first]) ++first;
-    int end = count;
-    while (end - 8 >= first) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a + end - 8, 8);
-        std::memcpy(&y, b + end - 8, 8);
-        if (x != y) break;
-        end -= 8;
-    }
-    while (a[end - 1] == b[end - 1]) --end;
-    return {first, end};
-}
-
 }  // namespace
 
 void Presenter::Resize(int width, int height) {
     width_ = width;
     height_ = height;
     for (PageFrame& slot : slots_) {
-        slot.frame.assign(std::size_t(width) * height, Black());
+        slot.frame.assign(std::size_t(width) * height, 0);
         slot.shadow.clear();
         slot.black = true;
     }
@@ -77,22 +53,15 @@ void Presenter::Show(const VisiblePage& page) {
         slots_[s].shadow.clear();
     }
     PageFrame& slot = slots_[s];
-    if (!page.rowsKnown) {
-        slot.rowsKnown = false;
-    } else if (page.changedTop < page.changedBottom) {
-        if (slot.pendingTop < slot.pendingBottom) {
-            slot.pendingTop = std::min(slot.pendingTop, page.changedTop);
-            slot.pendingBottom = std::max(slot.pendingBottom, page.changedBottom);
-        } else {
-            slot.pendingTop = page.changedTop;
-            slot.pendingBottom = page.changedBottom;
-        }
-    }
+    if (page.changeKnown)
+        slot.pending.Add(page.changed);
+    else
+        slot.changeKnown = false;
 }
 
 FrameChange Presenter::ShowBlack(PageFrame& slot) {
     if (slot.black && slot.pixels == nullptr) return {};
-    std::fill(slot.frame.begin(), slot.frame.end(), Black());
+    std::fill(slot.frame.begin(), slot.frame.end(), 0);
     slot.shadow.clear();
     slot.pixels = nullptr;
     slot.black = true;
@@ -101,7 +70,7 @@ FrameChange Presenter::ShowBlack(PageFrame& slot) {
 
 bool Presenter::TakePalette(const PALETTEENTRY* palette) {
     std::array<std::uint32_t, 256> lookup;
-    for (int i = 0; i < 256; ++i) lookup[i] = Pixel(palette[i], layout_);
+    for (int i = 0; i < 256; ++i) lookup[i] = Pixel(palette[i]);
     if (lookup == lookup_) return false;
     lookup_ = lookup;
     return true;
@@ -118,21 +87,14 @@ FrameChange Presenter::ConvertAll(PageFrame& slot, const VisiblePage& page) {
     return {0, 0, width_, height_};
 }
 
-FrameChange Presenter::ConvertChanges(PageFrame& slot, const VisiblePage& page, int top, int bottom) {
-    FrameChange change{width_, height_, 0, 0};
-    for (int y = top; y < bottom; ++y) {
-        const std::uint8_t* row = page.pixels + std::size_t(y) * page.pitch;
-        std::uint8_t* shadow = &slot.shadow[std::size_t(y) * width_];
-        if (std::memcmp(row, shadow, std::size_t(width_)) == 0) continue;
-        const auto [first, end] = DifferingSpan(row, shadow, width_);
-        ConvertSpan(row + first, &slot.frame[std::size_t(y) * width_ + first], end - first, lookup_);
-        std::memcpy(shadow + first, row + first, std::size_t(end - first));
-        change.left = std::min(change.left, first);
-        change.right = std::max(change.right, end);
-        change.top = std::min(change.top, y);
-        change.bottom = y + 1;
-    }
-    return change.Empty() ? FrameChange{} : change;
+FrameChange Presenter::ConvertChanges(PageFrame& slot, const VisiblePage& page, const PageArea& area) {
+    FrameChange change;
+    CopyDifferingSpans(page, slot.shadow.data(), area, [&](int y, int first, int end) {
+        const std::size_t at = std::size_t(y) * width_ + first;
+        ConvertSpan(&slot.shadow[at], &slot.frame[at], end - first, lookup_);
+        change.Add({first, y, end, y + 1});
+    });
+    return change;
 }
 
 FrameChange Presenter::Present() {
@@ -155,15 +117,13 @@ FrameChange Presenter::Present() {
         slot.shadow.clear();
     }
     slot.used = ++clock_;
-    // Rows the display did not name cannot differ from what this page
+    // What the display did not name cannot differ from what this page
     // showed when it was last presented.
-    const bool known = slot.rowsKnown;
-    const int top = known ? std::max(slot.pendingTop, 0) : 0;
-    const int bottom = known ? std::min(slot.pendingBottom, height_) : height_;
-    slot.rowsKnown = true;
-    slot.pendingTop = slot.pendingBottom = 0;
+    const PageArea area = slot.changeKnown ? slot.pending : PageArea{0, 0, width_, height_};
+    slot.changeKnown = true;
+    slot.pending = {};
     if (slot.shadow.empty()) return ConvertAll(slot, page);
-    return ConvertChanges(slot, page, top, bottom);
+    return ConvertChanges(slot, page, area);
 }
 
 }  // namespace backend

@@ -7,36 +7,29 @@
 #include <vector>
 
 #include "backend/backend.h"
+#include "base/page_area.h"
 
 namespace backend {
 
-// The part of a frame that a present changed: columns left..right-1 of
-// rows top..bottom-1. Empty when nothing changed.
-struct FrameChange {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    bool Empty() const { return right <= left || bottom <= top; }
-    friend bool operator==(const FrameChange&, const FrameChange&) = default;
-};
+// The part of a frame that a present changed; empty when nothing did.
+using FrameChange = PageArea;
 
 // How a frame pixel holds its colour: a 0x00RRGGBB word, as a 32-bit RGB888
 // texture takes it, or the bytes R, G, B, 255 in memory order, as a
 // canvas's image data takes them (an opaque black is not a zero word).
 enum class PixelLayout : std::uint8_t { Xrgb, Rgba };
 
-// Keeps one frame (pixels in one PixelLayout) for each of the two pages of a
-// flip chain, with a shadow of the
-// page it was made from, as a screen keeps one texture for each: a flip
-// then only chooses the other frame, and a present converts what changed
-// on that page since it was last shown. Knows nothing of any screen.
+// Keeps one frame (0x00RRGGBB pixels) for each of the two pages of a flip
+// chain, with a shadow of the page it was made from, as a screen keeps one
+// texture for each: a flip then only chooses the other frame, and a present
+// converts what changed on that page since it was last shown. Knows nothing
+// of any screen.
 class Presenter {
 public:
-    explicit Presenter(PixelLayout layout = PixelLayout::Xrgb) : layout_(layout) { Resize(800, 600); }
+    Presenter() { Resize(800, 600); }
 
     // Notes a page given to the backend; nothing is converted yet. The
-    // rows it names are remembered for that page until it is presented.
+    // change it names is remembered for that page until it is presented.
     void Show(const VisiblePage& page);
 
     // Brings the frame of the page last shown up to date and says what
@@ -74,20 +67,16 @@ private:
         std::vector<std::uint32_t> frame;
         std::vector<std::uint8_t> shadow;      // the page as last converted; empty when not valid
         bool black = true;                     // the frame is all black
-        bool rowsKnown = true;                 // pending rows below are all that changed
-        int pendingTop = 0;
-        int pendingBottom = 0;
+        bool changeKnown = true;               // `pending` holds all that changed
+        PageArea pending;
         std::uint64_t used = 0;
     };
     void Resize(int width, int height);
     FrameChange ShowBlack(PageFrame& slot);
     bool TakePalette(const PALETTEENTRY* palette);
     FrameChange ConvertAll(PageFrame& slot, const VisiblePage& page);
-    FrameChange ConvertChanges(PageFrame& slot, const VisiblePage& page, int top, int bottom);
+    FrameChange ConvertChanges(PageFrame& slot, const VisiblePage& page, const PageArea& area);
 
-    std::uint32_t Black() const { return Pixel({0, 0, 0, 0}, layout_); }
-
-    PixelLayout layout_;
     int width_ = 800;
     int height_ = 600;
     PageFrame slots_[2];

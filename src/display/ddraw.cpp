@@ -1,7 +1,7 @@
 // Our DirectDraw over 8-bit surfaces in memory: reference counting, the
 // flip chain, the calls and their result codes. The pixel stores of
-// off-screen surfaces are in pixel_store.cpp, the changed-row record in
-// changed_rows.h.
+// off-screen surfaces are in pixel_store.cpp, the changed-area record in
+// changed_areas.h.
 #include "display/ddraw.h"
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 
 #include "backend/backend.h"
 #include "display/blit.h"
-#include "display/changed_rows.h"
+#include "display/changed_areas.h"
 
 namespace {
 DirectDrawCounts live;
@@ -50,11 +50,11 @@ IDirectDrawPalette::~IDirectDrawPalette() { --live.palettes; }
 
 // The two pixel buffers of a flip chain; `front` is the one on show.
 struct IDirectDrawSurface::Chain {
-    explicit Chain(int height) : changed(height) {}
+    Chain(int width, int height) : changed(width, height) {}
     std::vector<std::uint8_t> pages[2];
     int front = 0;
-    ChangedRows changed;  // by buffer
-    bool drawn = false;   // something was written to either page since the chain was made
+    ChangedAreas changed;  // by buffer
+    bool drawn = false;    // something was written to either page since the chain was made
 };
 
 IDirectDrawSurface::IDirectDrawSurface(IDirectDraw* owner, int width, int height)
@@ -118,13 +118,13 @@ std::span<const std::uint8_t> IDirectDrawSurface::Pixels() const {
 }
 
 std::span<std::uint8_t> IDirectDrawSurface::MutablePixels() {
-    Wrote(0, height_);
+    Wrote({0, 0, width_, height_});
     return {WritableData(false), std::size_t(width_) * std::size_t(height_)};
 }
 
-inline void IDirectDrawSurface::Wrote(int top, int bottom) {
+inline void IDirectDrawSurface::Wrote(const PageArea& area) {
     if (!chain_) return;
-    chain_->changed.Wrote(chain_->front ^ (isBack_ ? 1 : 0), top, bottom);
+    chain_->changed.Wrote(chain_->front ^ (isBack_ ? 1 : 0), area);
     chain_->drawn = true;
 }
 
@@ -155,7 +155,7 @@ HRESULT IDirectDrawSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source
     else
         blit::Copy(dest, from, w, h);
     if (w > 0 && h > 0) {
-        Wrote(int(y), int(y) + h);
+        Wrote({int(x), int(y), int(x) + w, int(y) + h});
         TouchedVisible();
     }
     return DD_OK;
@@ -170,7 +170,7 @@ HRESULT IDirectDrawSurface::Blt(const TRect* destRect, IDirectDrawSurface* /*sou
     const bool whole = r.Left == 0 && r.Top == 0 && r.Right == width_ && r.Bottom == height_;
     blit::Fill({WritableData(whole) + std::ptrdiff_t(r.Top) * width_ + r.Left, width_}, r.Right - r.Left,
                r.Bottom - r.Top, std::uint8_t(fx->dwFillColor));
-    Wrote(r.Top, r.Bottom);
+    Wrote({r.Left, r.Top, r.Right, r.Bottom});
     TouchedVisible();
     return DD_OK;
 }
@@ -238,7 +238,7 @@ HRESULT IDirectDrawSurface::GetDC(HDC* dc) {
 HRESULT IDirectDrawSurface::ReleaseDC(HDC dc) {
     if (!dc_ || dc != dc_.get()) return DDERR_NODC;
     dc_.reset();
-    Wrote(0, height_);  // GDI may have drawn anywhere
+    Wrote({0, 0, width_, height_});  // GDI may have drawn anywhere
     TouchedVisible();
     return DD_OK;
 }
@@ -298,7 +298,7 @@ HRESULT IDirectDraw::CreateSurface(const DDSURFACEDESC* desc, IDirectDrawSurface
                                    (desc->dwFlags & DDSD_BACKBUFFERCOUNT) && desc->dwBackBufferCount == 1;
             if (!flipChain) return DDERR_UNSUPPORTED;
             const int w = int(modeWidth_), h = int(modeHeight_);
-            auto chain = std::make_shared<IDirectDrawSurface::Chain>(h);
+            auto chain = std::make_shared<IDirectDrawSurface::Chain>(w, h);
             auto* primary = new IDirectDrawSurface(this, w, h);
             auto* back = new IDirectDrawSurface(this, w, h);
             primary->chain_ = back->chain_ = chain;
@@ -332,12 +332,11 @@ HRESULT IDirectDraw::CreatePalette(DWORD flags, const PALETTEENTRY* entries, IDi
 void IDirectDraw::ShowVisible() {
     if (!primary_ || !modeSet_) return;
     IDirectDrawSurface::Chain& chain = *primary_->chain_;
-    const RowRange changed = chain.changed.Take(chain.front);
+    const PageArea changed = chain.changed.Take(chain.front);
     backend::VisiblePage page{primary_->Data(), primary_->width_, primary_->height_, primary_->width_,
                               displayPalette_.data()};
-    page.rowsKnown = true;
-    page.changedTop = changed.top;
-    page.changedBottom = changed.bottom;
+    page.changeKnown = true;
+    page.changed = changed;
     page.drawn = chain.drawn;
     backend::Current().ShowPage(page);
 }

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "base/page_area.h"
 #include "base/wintypes.h"
 #include "display/pixel_store.h"
 #include "platform/gdi.h"
@@ -150,17 +151,17 @@ public:
     // draws nothing; no source is DDERR_INVALIDPARAMS. A plain copy of the
     // whole of an off-screen surface onto another of the same size, neither
     // with a device context out, shares the pixels instead of copying them.
-    // The rows written count as changed; shown when something was drawn.
+    // The rectangle written counts as changed; shown when something was drawn.
     HRESULT BltFast(DWORD x, DWORD y, IDirectDrawSurface* source, const TRect* sourceRect, DWORD flags);
     // Only the colour fill: destRect (all of the surface when null) filled
     // with the low byte of fx->dwFillColor. Without DDBLT_COLORFILL or an fx
     // of DDBLTFX_SIZE it is DDERR_INVALIDPARAMS; a rectangle not wholly
     // inside is DDERR_INVALIDRECT. Source and sourceRect are not looked at.
-    // The rows filled count as changed; shown.
+    // The rectangle filled counts as changed; shown.
     HRESULT Blt(const TRect* destRect, IDirectDrawSurface* source, const TRect* sourceRect, DWORD flags,
                 const DDBLTFX* fx);
     // The primary page and its back page exchange their pixels (and each
-    // buffer keeps its own changed rows); the surfaces keep their roles.
+    // buffer keeps its own changed area); the surfaces keep their roles.
     // Anything but a chain's primary is DDERR_GENERIC; a targetOverride other
     // than the back page is DDERR_INVALIDPARAMS. Flags are not looked at.
     // Shown.
@@ -219,8 +220,8 @@ private:
     bool ShareWhole(IDirectDrawSurface* source);
     bool IsVisible() const;
     void TouchedVisible();
-    // Notes rows top..bottom-1 as written, for the display's changed rows.
-    void Wrote(int top, int bottom);
+    // Notes `area` as written, for the display's changed areas.
+    void Wrote(const PageArea& area);
 
     IDirectDraw* owner_;
     int width_;

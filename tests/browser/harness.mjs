@@ -118,11 +118,11 @@ export function replay(folder, lines) {
   return run.stdout.split('\n').filter(Boolean);
 }
 
-// The picture on the page's visible canvas, as { width, height, rgba }. The
-// pixels cross as base64, much faster than as a list of numbers.
+// The picture on the page's canvas, as { width, height, rgba }. The pixels
+// cross as base64, much faster than as a list of numbers.
 export async function canvasPicture(page) {
   const { width, height, data } = await page.evaluate(() => {
-    const canvas = [...document.querySelectorAll('#stage canvas.page')].find((c) => c.style.visibility !== 'hidden');
+    const canvas = document.querySelector('#stage canvas.page');
     const image = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
     let text = '';
     for (let at = 0; at < image.data.length; at += 0x8000)

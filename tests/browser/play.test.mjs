@@ -64,26 +64,31 @@ test('the page loads black, with no errors', async () => {
   assert.deepEqual(toy.errors, []);
 });
 
-// Page time when the first move came in, and the flips made by the paint.
-let titleMove = 0, titleFlips = 0;
+// Page time when the first move came in, and the uploads made by the paint.
+let titleMove = 0, titleUploads = 0;
 
 test('the first pointer move paints the title', async () => {
-  // Every flip shows the other canvas: the page notes when.
+  // Every change reaches the canvas as an upload of image data: the page
+  // notes when.
   await page.evaluate(() => {
-    window.flips = [];
-    const observer = new MutationObserver(() => window.flips.push(performance.now()));
-    for (const c of document.querySelectorAll('#stage canvas.page')) observer.observe(c, { attributeFilter: ['style'] });
+    window.uploads = [];
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      put.apply(this, args);
+      window.uploads.push(performance.now());
+    };
     window.addEventListener('mousemove', () => { window.firstMove ??= performance.now(); }, true);
   });
   await move(600, 500);
-  [titleMove, titleFlips] = await page.evaluate(() => [window.firstMove, window.flips.length]);
+  [titleMove, titleUploads] = await page.evaluate(() => [window.firstMove, window.uploads.length]);
+  assert.ok(titleUploads > 0, 'the title reached the canvas by an upload');
   await assertCanvasIsNative('the title');
 });
 
 test('the sign changes within 1.2 s', async () => {
   const title = await canvasPicture(page);
-  await page.waitForFunction((n) => window.flips.length > n, titleFlips, { timeout: 3000 });
-  const changedAt = await page.evaluate((n) => window.flips[n], titleFlips);
+  await page.waitForFunction((n) => window.uploads.length > n, titleUploads, { timeout: 3000 });
+  const changedAt = await page.evaluate((n) => window.uploads[n], titleUploads);
   const elapsed = Math.round(changedAt - titleMove);
   assert.ok(elapsed <= 1200, `the sign changed ${elapsed} ms after the first move`);
   const now = await canvasPicture(page);

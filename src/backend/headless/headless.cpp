@@ -1,25 +1,20 @@
 // The headless backend.
 #include "backend/headless/headless.h"
 
-#include <algorithm>
-
 namespace backend {
 
 void Headless::ShowPage(const VisiblePage& page) {
     visible_ = page;
-    if (hasShown_ && shown_.pixels == page.pixels && shown_.rowsKnown && page.rowsKnown) {
-        if (page.changedTop < page.changedBottom) {
-            const bool had = shown_.changedTop < shown_.changedBottom;
-            shown_.changedTop = had ? std::min(shown_.changedTop, page.changedTop) : page.changedTop;
-            shown_.changedBottom = had ? std::max(shown_.changedBottom, page.changedBottom) : page.changedBottom;
-        }
+    if (hasShown_ && shown_.pixels == page.pixels && shown_.changeKnown && page.changeKnown) {
+        shown_.changed.Add(page.changed);
         shown_.palette = page.palette;
         return;
     }
-    // Rows not known stay unknown for these pixels; other pixels start again.
+    // A change not known stays unknown for these pixels; other pixels start
+    // again.
     const bool sameUnknown = hasShown_ && shown_.pixels == page.pixels;
     shown_ = page;
-    if (sameUnknown) shown_.rowsKnown = false;
+    if (sameUnknown) shown_.changeKnown = false;
     hasShown_ = true;
 }
 

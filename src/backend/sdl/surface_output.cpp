@@ -34,7 +34,7 @@ public:
     }
 
     void Show(const VisiblePage& page) override {
-        page_ = page;
+        mirror_.Show(page);
         pageChanged_ = true;
     }
 
@@ -49,7 +49,7 @@ public:
             everything = true;
         }
         std::vector<FrameChange> changes;
-        if (pageChanged_ || everything) changes = mirror_.Update(page_);
+        if (pageChanged_ || everything) changes = mirror_.Update();
         pageChanged_ = false;
         if (!everything && changes.empty()) return;
         // A page of another size than the viewport was measured for waits
@@ -101,7 +101,6 @@ private:
 
     SDL_Window* window_;
     SDL_Surface* surface_ = nullptr;  // the surface last drawn on
-    VisiblePage page_;
     bool pageChanged_ = true;
     PageMirror mirror_;
     PageScaler scaler_;

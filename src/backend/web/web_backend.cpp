@@ -1,6 +1,6 @@
 // The browser backend: html5.h callbacks queue the program's events in page
-// coordinates, and each present converts what changed and puts it on the
-// canvas that holds that page.
+// coordinates, and each present converts what differs from the canvas and
+// puts only that on it.
 #include "backend/web/web_backend.h"
 
 #include <emscripten/emscripten.h>
@@ -10,12 +10,13 @@
 #include <string>
 
 #include "backend/web/web_keys.h"
+#include "base/table_lookup.h"
 
 // The page side, in web_page.js.
 extern "C" {
 void zentil_page_init();
-void zentil_page_present(int slot, const std::uint32_t* frame, int width, int height, int left, int top, int right,
-                         int bottom);
+void zentil_page_present(int pageWidth, int pageHeight, const std::uint32_t* pixels, int left, int top, int width,
+                         int height);
 void zentil_page_place(double x, double y, double width, double height);
 void zentil_page_clear();
 void zentil_page_show_pointer(int visible);
@@ -99,7 +100,7 @@ void WebBackend::Measure() {
     // Mouse events come in CSS pixels; the canvas is drawn in device pixels.
     const Extent window{int(std::lround(cssWidth)), int(std::lround(cssHeight))};
     const Extent drawable{int(std::lround(cssWidth * ratio)), int(std::lround(cssHeight * ratio))};
-    viewport_ = FitPage(window, drawable, {presenter_.Width(), presenter_.Height()});
+    viewport_ = FitPage(window, drawable, {mirror_.Width(), mirror_.Height()});
     pointer_.SetView(viewport_);
     const PixelRect& page = viewport_.page;
     const double toCss = double(viewport_.window.width) / viewport_.drawable.width;
@@ -110,7 +111,8 @@ void WebBackend::ShowPage(const VisiblePage& page) {
     // After the end the last picture stays; the form letting go of the
     // display on its way out must not blank it.
     if (ended_) return;
-    presenter_.Show(page);
+    // Nothing drawn yet: the pixels are undefined and the screen is black.
+    mirror_.Show(page.drawn ? page : VisiblePage{});
     pageChanged_ = true;
 }
 
@@ -118,16 +120,46 @@ void WebBackend::Present() {
     if (!pageChanged_ || ended_) return;
     const double start = emscripten_get_now();
     pageChanged_ = false;
-    const FrameChange change = presenter_.Present();
-    // A page of another size was converted whole; the page sits elsewhere.
-    if (presenter_.Width() != viewport_.pageSize.width || presenter_.Height() != viewport_.pageSize.height) Measure();
-    // A flip shows the other canvas even when nothing on it changed.
-    if (change.Empty() && presenter_.Slot() == shownSlot_) return;
-    shownSlot_ = presenter_.Slot();
-    zentil_page_present(shownSlot_, presenter_.Frame(), presenter_.Width(), presenter_.Height(), change.left,
-                        change.top, change.right, change.bottom);
+    // A flip is only another page to compare: the one canvas always shows
+    // what was sent last, and a second canvas to switch to would cost the
+    // browser a style change on every pointer move.
+    const std::vector<FrameChange> changes = mirror_.Update();
+    if (changes.empty()) return;
+    // A page of another size sits elsewhere.
+    if (mirror_.Width() != viewport_.pageSize.width || mirror_.Height() != viewport_.pageSize.height) Measure();
+    const FrameChange area = UploadArea(changes);
+    const int width = area.right - area.left;
+    for (int y = area.top; y < area.bottom; ++y)
+        LookupRow(mirror_.Pixels() + std::size_t(y) * mirror_.Width() + area.left,
+                  upload_.data() + std::size_t(y - area.top) * width, width, mirror_.Lookup());
+    zentil_page_present(mirror_.Width(), mirror_.Height(), upload_.data(), area.left, area.top, width,
+                        area.bottom - area.top);
     lastPresentMs_ = emscripten_get_now() - start;
     ++presents_;
+}
+
+// One upload of a rectangle that holds every change: the canvas's cost is
+// mostly per call, not per pixel. Its sides are rounded up to a multiple of
+// kUploadStep, so the page keeps one image object for each of a few sizes
+// (making one costs as much as the upload), and it is converted into a
+// buffer of just that size, whose few lines of memory, used on every
+// present, stay in the processor's cache where converting into a
+// whole-page frame would miss it on every row.
+FrameChange WebBackend::UploadArea(const std::vector<FrameChange>& changes) {
+    FrameChange area;
+    for (const FrameChange& change : changes) area.Add(change);
+    const auto widen = [](int& from, int& to, int size) {
+        const int length = std::min((to - from + kUploadStep - 1) / kUploadStep * kUploadStep, size);
+        from = std::min(from, size - length);
+        to = from + length;
+    };
+    widen(area.left, area.right, mirror_.Width());
+    widen(area.top, area.bottom, mirror_.Height());
+    // Room for a whole page from the start: the buffer never moves, so the
+    // page's image objects over it stay valid.
+    if (upload_.size() < std::size_t(mirror_.Width()) * mirror_.Height())
+        upload_.resize(std::size_t(mirror_.Width()) * mirror_.Height());
+    return area;
 }
 
 bool WebBackend::PollEvent(Event& event) {
@@ -174,12 +206,12 @@ void WebBackend::Restart() {
     zentil_page_end(0);
     zentil_page_clear();
     zentil_page_show_pointer(1);
-    presenter_ = Presenter(PixelLayout::Rgba);
+    mirror_ = PageMirror(PixelLayout::Rgba);
+    upload_ = {};
     events_.clear();
     ended_ = false;
     boxOpen_ = false;
     pageChanged_ = false;
-    shownSlot_ = -1;
 }
 
 void WebBackend::Queue(const Event& event) {

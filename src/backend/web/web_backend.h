@@ -1,13 +1,14 @@
-// The browser backend: the page drawn through its palette into a canvas,
+// The browser backend: the page drawn through its palette into one canvas,
 // the mouse and keys of the page turned into the program's events, and an
 // in-page error box. Only builds with emscripten.
 #pragma once
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 #include "backend/backend.h"
-#include "backend/presenter.h"
+#include "backend/page_mirror.h"
 #include "backend/viewport.h"
 #include "backend/virtual_pointer.h"
 
@@ -65,15 +66,19 @@ public:
 
 private:
     bool TakesInput() const { return !boxOpen_ && !ended_; }
+    static constexpr int kUploadStep = 16;
+    FrameChange UploadArea(const std::vector<FrameChange>& changes);
     void Queue(const Event& event);
 
     std::function<void()> wake_;
-    Presenter presenter_{PixelLayout::Rgba};
+    // What the canvas shows, as the page it was last sent; and the part a
+    // present sends, in the canvas's bytes, which the canvas reads in place.
+    PageMirror mirror_{PixelLayout::Rgba};
+    std::vector<std::uint32_t> upload_;
     Viewport viewport_;
     VirtualPointer pointer_;
     std::deque<Event> events_;
     bool pageChanged_ = false;
-    int shownSlot_ = -1;
     bool locked_ = false;
     bool boxOpen_ = false;
     bool ended_ = false;

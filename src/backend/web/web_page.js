@@ -1,13 +1,12 @@
-// The page side of the browser backend (an emscripten JS library): two
-// canvases, one for each page of the flip chain, the in-page error box and
-// the end screen. The elements are index.html's.
+// The page side of the browser backend (an emscripten JS library): the
+// canvas, the in-page error box and the end screen. The elements are
+// index.html's.
 mergeInto(LibraryManager.library, {
   $ZentilPage: {
     stage: null,
-    canvases: [],
-    contexts: [],
-    images: [null, null],  // image data over each presenter frame, made once
-    shown: -1,
+    canvas: null,
+    context: null,
+    images: {},  // image data over the backend's upload buffer, by size
     boxes: [],  // [caption, text] of the open box first, then the waiting ones
 
     showBox: function() {
@@ -34,9 +33,9 @@ mergeInto(LibraryManager.library, {
   zentil_page_init: function() {
     var page = ZentilPage;
     page.stage = document.getElementById('stage');
-    page.canvases = Array.prototype.slice.call(page.stage.querySelectorAll('canvas.page'));
-    // Opaque canvases start black, as the screen is before the first paint.
-    page.contexts = page.canvases.map(function(c) { return c.getContext('2d', {alpha: false}); });
+    page.canvas = page.stage.querySelector('canvas.page');
+    // An opaque canvas starts black, as the screen is before the first paint.
+    page.context = page.canvas.getContext('2d', {alpha: false, desynchronized: true});
     // The right button flips the pages; the browser's menu must not open.
     page.stage.addEventListener('contextmenu', function(e) { e.preventDefault(); });
     var box = document.getElementById('box');
@@ -53,47 +52,42 @@ mergeInto(LibraryManager.library, {
   },
 
   zentil_page_present__deps: ['$ZentilPage'],
-  zentil_page_present: function(slot, frame, width, height, left, top, right, bottom) {
+  zentil_page_present: function(pageWidth, pageHeight, pixels, left, top, width, height) {
     var page = ZentilPage;
-    var canvas = page.canvases[slot];
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
+    if (page.canvas.width !== pageWidth || page.canvas.height !== pageHeight) {
+      page.canvas.width = pageWidth;
+      page.canvas.height = pageHeight;
     }
-    var image = page.images[slot];
-    // Memory that grew is a new buffer: the old view is empty then.
-    if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== frame ||
-        image.width !== width || image.height !== height) {
-      image = page.images[slot] = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, frame, width * height * 4), width, height);
+    // One image object over the backend's buffer for each size, made once:
+    // making one costs as much as the upload. Memory that grew is a new
+    // buffer, and a buffer elsewhere is another: the old objects go.
+    if (page.images.buffer !== HEAPU8.buffer || page.images.at !== pixels) {
+      page.images = {buffer: HEAPU8.buffer, at: pixels, sizes: new Map()};
     }
-    if (right > left && bottom > top) page.contexts[slot].putImageData(image, 0, 0, left, top, right - left, bottom - top);
-    if (page.shown !== slot) {
-      canvas.style.visibility = 'visible';
-      page.canvases[1 - slot].style.visibility = 'hidden';
-      page.shown = slot;
+    var size = width * 65536 + height;
+    var image = page.images.sizes.get(size);
+    if (!image) {
+      if (page.images.sizes.size >= 256) page.images.sizes.clear();  // a bound, never reached in play
+      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
+      page.images.sizes.set(size, image);
     }
+    page.context.putImageData(image, left, top);
   },
 
   zentil_page_place__deps: ['$ZentilPage'],
   zentil_page_place: function(x, y, width, height) {
-    ZentilPage.canvases.forEach(function(c) {
-      c.style.left = x + 'px';
-      c.style.top = y + 'px';
-      c.style.width = width + 'px';
-      c.style.height = height + 'px';
-    });
+    var style = ZentilPage.canvas.style;
+    style.left = x + 'px';
+    style.top = y + 'px';
+    style.width = width + 'px';
+    style.height = height + 'px';
   },
 
   zentil_page_clear__deps: ['$ZentilPage'],
   zentil_page_clear: function() {
     var page = ZentilPage;
-    page.contexts.forEach(function(c) {
-      c.fillStyle = '#000';
-      c.fillRect(0, 0, c.canvas.width, c.canvas.height);
-    });
-    page.canvases[0].style.visibility = 'visible';
-    page.canvases[1].style.visibility = 'hidden';
-    page.shown = -1;
+    page.context.fillStyle = '#000';
+    page.context.fillRect(0, 0, page.canvas.width, page.canvas.height);
     page.boxes = [];
     document.getElementById('box').hidden = true;
   },

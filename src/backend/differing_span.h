@@ -1,0 +1,66 @@
+// Where a page differs from a copy of it: the one comparison behind every
+// screen that keeps a copy of what it showed.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "backend/backend.h"
+
+namespace backend {
+
+// Columns first..end-1 of a row; empty when first == end.
+struct ColumnSpan {
+    int first = 0;
+    int end = 0;
+    bool Empty() const { return end <= first; }
+};
+
+// The first and one past the last column where `a` and `b` differ, or an
+// empty span when the rows are equal. Looked for eight bytes at a time from
+// each end: the C library's memcmp is a byte loop in WebAssembly, several
+// times slower over the rows a pointer move touches.
+inline ColumnSpan DifferingSpan(const std::uint8_t* a, const std::uint8_t* b, int count) {
+    int first = 0;
+    while (first + 8 <= count) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + first, 8);
+        std::memcpy(&y, b + first, 8);
+        if (x != y) break;
+        first += 8;
+    }
+    while (first < count && a[first] == b[first]) ++first;
+    if (first == count) return {};
+    int end = count;
+    while (end - 8 >= first) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + end - 8, 8);
+        std::memcpy(&y, b + end - 8, 8);
+        if (x != y) break;
+        end -= 8;
+    }
+    while (a[end - 1] == b[end - 1]) --end;
+    return {first, end};
+}
+
+// Brings `copy` (the page's size, rows page.width bytes apart) up to date
+// with `page` inside `area`, which holds every difference: each row's
+// differing span is copied, then onSpan(y, first, end) is told of it, in
+// row order.
+template <class OnSpan>
+void CopyDifferingSpans(const VisiblePage& page, std::uint8_t* copy, PageArea area, OnSpan&& onSpan) {
+    const int left = std::max(area.left, 0), right = std::min(area.right, page.width);
+    const int top = std::max(area.top, 0), bottom = std::min(area.bottom, page.height);
+    if (right <= left) return;
+    for (int y = top; y < bottom; ++y) {
+        const std::uint8_t* row = page.pixels + std::size_t(y) * page.pitch + left;
+        std::uint8_t* copied = copy + std::size_t(y) * page.width + left;
+        const ColumnSpan span = DifferingSpan(row, copied, right - left);
+        if (span.Empty()) continue;
+        std::memcpy(copied + span.first, row + span.first, std::size_t(span.end - span.first));
+        onSpan(y, left + span.first, left + span.end);
+    }
+}
+
+}  // namespace backend

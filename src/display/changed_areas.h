@@ -1,0 +1,21 @@
+// What was written to each page of a flip chain since the backend was last
+// given that page, so a backend that keeps what each page showed compares
+// only that rectangle.
+#pragma once
+
+#include <utility>
+
+#include "base/page_area.h"
+
+// The record of a chain's two pages, indexed by pixel buffer (0 or 1).
+class ChangedAreas {
+public:
+    // A new chain's pages were never shown: all of each counts as changed.
+    ChangedAreas(int width, int height) : pages_{PageArea{0, 0, width, height}, PageArea{0, 0, width, height}} {}
+    void Wrote(int page, const PageArea& area) { pages_[page].Add(area); }
+    // What was written to `page` since the last Take; the record starts afresh.
+    PageArea Take(int page) { return std::exchange(pages_[page], PageArea{}); }
+
+private:
+    PageArea pages_[2];
+};
