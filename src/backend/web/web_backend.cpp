@@ -207,7 +207,6 @@ void WebBackend::Restart() {
     zentil_page_clear();
     zentil_page_show_pointer(1);
     mirror_ = PageMirror(PixelLayout::Rgba);
-    upload_ = {};
     events_.clear();
     ended_ = false;
     boxOpen_ = false;
@@ -234,8 +233,8 @@ void WebBackend::OnPointerDown(int button, int windowX, int windowY, TShiftState
     if (!TakesInput() || button > 2) return;
     // The first click takes the lock (and a click after the player let it
     // go takes it again); the click itself counts, where the pointer is.
+    const bool takeLock = !locked_;
     const Point p = locked_ ? pointer_.Position() : pointer_.MoveTo(windowX, windowY);
-    if (!locked_) emscripten_request_pointerlock(kStage, EM_FALSE);
     Event event;
     event.kind = EventKind::MouseDown;
     event.x = p.x;
@@ -243,6 +242,11 @@ void WebBackend::OnPointerDown(int button, int windowX, int windowY, TShiftState
     event.button = button == 0 ? Button::Left : button == 1 ? Button::Middle : Button::Right;
     event.shift = shift;
     Queue(event);
+    // Asked for once the click was handled and presented, so the browser's
+    // work on the lock does not compete with that present (the start click
+    // repaints the whole page); not when the click opened the error box or
+    // ended the program, which need the real pointer.
+    if (takeLock && TakesInput()) emscripten_request_pointerlock(kStage, EM_FALSE);
 }
 
 bool WebBackend::OnKeyDown(const char* code, const char* key, TShiftState shift) {

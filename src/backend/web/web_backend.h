@@ -66,7 +66,7 @@ public:
 
 private:
     bool TakesInput() const { return !boxOpen_ && !ended_; }
-    static constexpr int kUploadStep = 16;
+    static constexpr int kUploadStep = 8;
     FrameChange UploadArea(const std::vector<FrameChange>& changes);
     void Queue(const Event& event);
 

@@ -6,6 +6,8 @@ mergeInto(LibraryManager.library, {
     stage: null,
     canvas: null,
     context: null,
+    width: 0,  // the canvas's size
+    height: 0,
     images: {},  // image data over the backend's upload buffer, by size
     boxes: [],  // [caption, text] of the open box first, then the waiting ones
 
@@ -54,22 +56,25 @@ mergeInto(LibraryManager.library, {
   zentil_page_present__deps: ['$ZentilPage'],
   zentil_page_present: function(pageWidth, pageHeight, pixels, left, top, width, height) {
     var page = ZentilPage;
-    if (page.canvas.width !== pageWidth || page.canvas.height !== pageHeight) {
-      page.canvas.width = pageWidth;
-      page.canvas.height = pageHeight;
+    // The page's size as last set, kept here: reading the element's own
+    // costs more than the rest of this function.
+    if (page.width !== pageWidth || page.height !== pageHeight) {
+      page.canvas.width = page.width = pageWidth;
+      page.canvas.height = page.height = pageHeight;
     }
     // One image object over the backend's buffer for each size, made once:
-    // making one costs as much as the upload. Memory that grew is a new
-    // buffer, and a buffer elsewhere is another: the old objects go.
-    if (page.images.buffer !== HEAPU8.buffer || page.images.at !== pixels) {
-      page.images = {buffer: HEAPU8.buffer, at: pixels, sizes: new Map()};
+    // making one costs as much as the upload. Memory that grew has new
+    // views, and a buffer elsewhere is another: the old objects go.
+    var images = page.images;
+    if (images.heap !== HEAPU8 || images.at !== pixels) {
+      images = page.images = {heap: HEAPU8, at: pixels, sizes: new Map()};
     }
     var size = width * 65536 + height;
-    var image = page.images.sizes.get(size);
+    var image = images.sizes.get(size);
     if (!image) {
-      if (page.images.sizes.size >= 256) page.images.sizes.clear();  // a bound, never reached in play
+      if (images.sizes.size >= 256) images.sizes.clear();  // a bound, never reached in play
       image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
-      page.images.sizes.set(size, image);
+      images.sizes.set(size, image);
     }
     page.context.putImageData(image, left, top);
   },
