@@ -137,6 +137,18 @@ test('a click on a black pixel of hair 1 shows its second copy', async () => {
   await assertCanvasIsNative('the toggled hair');
 });
 
+test('a walk over the board shows the native picture after every move', async () => {
+  // Every move flips the pages, and the canvas gets only what differs from
+  // what it showed: small steps, a step back, long jumps, a stop on the
+  // toggled hair and the page's edge.
+  const walk = [[300, 250], [307, 255], [314, 262], [310, 258], [760, 560], [40, 300], [41, 301], [420, 80],
+                [799, 599], [790, 590], [400, 300]];
+  for (const [x, y] of walk) {
+    await move(x, y);
+    await assertCanvasIsNative(`the board after a move to ${x},${y}`);
+  }
+});
+
 test('a move into the corner picture is pushed out', async () => {
   await move(5, 5);
   const pushed = nativeState();
