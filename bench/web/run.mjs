@@ -1,11 +1,12 @@
 // make bench-web: the browser build measured in Debian's chromium, beside
 // the native presenter's figures from zentil-bench in the same run.
 //
-//   node bench/web/run.mjs [BUILD] [WEB_BUILD]      BENCH_WEB_GAMES=N (default 15)
+//   node bench/web/run.mjs [BUILD] [WEB_BUILD]      BENCH_WEB_GAMES=N (default 25)
 //
 // - present after a board pointer move, and after a full-page change (the
 //   start click: new palette, every pixel), medians over a scripted session,
-//   measured by the page itself around conversion and canvas upload;
+//   measured by the page itself around comparison, conversion and canvas
+//   upload;
 // - the size of zentil.js + zentil.wasm, raw and gzip (content excluded);
 // - the time from navigation to the first title frame, on localhost.
 import { spawnSync } from 'node:child_process';
@@ -16,7 +17,7 @@ import { serve, launch } from '../../tests/browser/harness.mjs';
 
 const build = path.resolve(process.argv[2] || 'build');
 const webBuild = path.resolve(process.argv[3] || 'build-web');
-const games = Number(process.env.BENCH_WEB_GAMES || 15);
+const games = Number(process.env.BENCH_WEB_GAMES || 25);
 const loads = 5;
 
 const median = (values) => {
@@ -154,6 +155,6 @@ const line = (cells) => cells.map((c, i) => String(c).padEnd(widths[i] || 0)).jo
 console.log(line(['measure', 'page', 'native', 'target', 'met']));
 for (const [name, page, nat, target, met] of rows) console.log(line([name, page, nat, target, met === null ? '' : met ? 'yes' : 'NO']));
 console.log('');
-console.log('page: in chromium, conversion and canvas upload, timed by the page; native: zentil-bench, ' +
+console.log('page: in chromium, comparison, conversion and canvas upload, timed by the page; native: zentil-bench, ' +
             'the presenter\'s conversion alone (no upload), median of 7 repetitions.');
 console.log(`first title frame, each load: ${loadTimes.map((t) => Math.round(t)).join(', ')} ms`);

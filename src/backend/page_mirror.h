@@ -30,8 +30,8 @@ public:
     // Takes the page last shown in and returns the page rectangles whose
     // colours now differ from what the mirror held, bands of neighbouring
     // changed rows in row order (at most kMaxRects). A page without pixels
-    // is black at the size last taken. A new size or palette, or a mirror that was told
-    // to forget, gives the whole page.
+    // is black at the size last taken. A new size or palette, or a mirror
+    // that was told to forget, gives the whole page.
     std::vector<FrameChange> Update();
     std::vector<FrameChange> Update(const VisiblePage& page) {
         Show(page);

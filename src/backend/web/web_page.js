@@ -37,6 +37,8 @@ mergeInto(LibraryManager.library, {
     page.stage = document.getElementById('stage');
     page.canvas = page.stage.querySelector('canvas.page');
     // An opaque canvas starts black, as the screen is before the first paint.
+    // It is drawn on as input comes, not in step with the page's frames: the
+    // browser's low-latency canvas, where it has one.
     page.context = page.canvas.getContext('2d', {alpha: false, desynchronized: true});
     // The right button flips the pages; the browser's menu must not open.
     page.stage.addEventListener('contextmenu', function(e) { e.preventDefault(); });
