@@ -26,6 +26,10 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
 };
 const ms = (value) => `${value.toFixed(3)} ms`;
+// The page's clock reads in steps of a few microseconds, kept as binary
+// fractions of a millisecond: 0.1 ms comes back as 0.10000000149. A time is
+// held against its target to the microsecond, as printed.
+const microseconds = (value) => Math.round(value * 1000);
 
 // The native presenter: zentil-bench's two presents, median of repetitions.
 function nativeFigures() {
@@ -139,9 +143,9 @@ try {
 const version = spawnSync('/usr/bin/chromium', ['--version'], { encoding: 'utf8' }).stdout.trim();
 const rows = [
   ['present after a board pointer move', ms(median(session.moves)), ms(native.BM_PresentMove), '<= 0.1 ms',
-   median(session.moves) <= 0.1],
+   microseconds(median(session.moves)) <= 100],
   ['present after a full-page change', ms(median(session.full)), ms(native.BM_PresentFull), '<= 1.5 ms',
-   median(session.full) <= 1.5],
+   microseconds(median(session.full)) <= 1500],
   ['zentil.js + zentil.wasm, gzip', `${(size.gzip / 1024).toFixed(1)} KB`, '', '<= 250 KB', size.gzip <= 250 * 1024],
   ['zentil.js + zentil.wasm, raw', `${(size.raw / 1024).toFixed(1)} KB`, '', '', null],
   ['navigation to first title frame', `${Math.round(median(loadTimes))} ms`, '', '<= 500 ms', median(loadTimes) <= 500],

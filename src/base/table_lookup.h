@@ -3,26 +3,25 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
-// Eight at a time, their indexes read as two 4-byte words: independent
-// table loads the processor overlaps (a plain loop is about a third slower,
-// and the compiler's own vector gather slower still), and in WebAssembly,
-// where each byte read costs about as much as a word read, a quarter faster
-// again.
+// Eight at a time: independent loads the processor overlaps (a plain loop is
+// about a third slower, and the compiler's own vector gather slower still).
 template <class Out>
 void LookupRow(const std::uint8_t* from, Out* to, std::int64_t count, const std::array<Out, 256>& table) {
     std::int64_t i = 0;
     for (; i + 8 <= count; i += 8) {
-        static_assert(std::endian::native == std::endian::little, "the first index is the lowest byte of a word");
-        std::uint32_t low, high;
-        std::memcpy(&low, from + i, 4);
-        std::memcpy(&high, from + i + 4, 4);
-        const Out a = table[low & 0xFF], b = table[(low >> 8) & 0xFF], c = table[(low >> 16) & 0xFF],
-                  d = table[low >> 24], e = table[high & 0xFF], f = table[(high >> 8) & 0xFF],
-                  g = table[(high >> 16) & 0xFF], h = table[high >> 24];
+        // In WebAssembly one 8-byte read split by shifts is a quarter faster
+        // than eight byte reads; natively the byte reads are faster.
+#if defined(__wasm__)
+        std::uint8_t x[8];
+        std::memcpy(x, from + i, 8);
+#else
+        const std::uint8_t* x = from + i;
+#endif
+        const Out a = table[x[0]], b = table[x[1]], c = table[x[2]], d = table[x[3]], e = table[x[4]], f = table[x[5]],
+                  g = table[x[6]], h = table[x[7]];
         to[i] = a;
         to[i + 1] = b;
         to[i + 2] = c;
