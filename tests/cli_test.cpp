@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/gnu_args.h"
+#include "args/gnu_args.h"
 #include "cli/options.h"
 #include "cli/usage.h"
 #include "named_cases.h"

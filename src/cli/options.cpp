@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-#include "cli/gnu_args.h"
+#include "args/gnu_args.h"
 
 namespace cli {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/gnu_args.h"
+#include "args/gnu_args.h"
 #include "common/page_shot.h"
 #include "common/session.h"
 #include "common/state_json.h"

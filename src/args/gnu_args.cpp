@@ -1,6 +1,6 @@
 // The GNU-style scan: each word is an operand, "--", a long option or a
 // cluster of short options.
-#include "cli/gnu_args.h"
+#include "args/gnu_args.h"
 
 namespace cli {
 
