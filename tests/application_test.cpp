@@ -113,7 +113,7 @@ TEST_F(ApplicationTest, CloseOnTheMainFormEndsTheLoop) {
     form->OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) { form->Close(); };
     int after = 0;
     form->OnMouseMove = [&](TObject*, TShiftState, int, int) { ++after; };
-    headless.Push({backend::EventKind::KeyDown, 0, 0, backend::Button::Left, 27});
+    headless.Push({backend::EventKind::KeyDown, 0, 0, TMouseButton::mbLeft, VK_ESCAPE});
     headless.Push({backend::EventKind::MouseMove, 1, 0});
     RunUntilIdle();
     EXPECT_TRUE(app->Terminated());
@@ -128,5 +128,80 @@ TEST_F(ApplicationTest, PointerCoordinatesTravelAsSixteenBitValues) {
     RunUntilIdle();
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{-5, 32767}, {-32768, 32767}}));
 }
+
+// The loop's contract for a backend that blocks and one its host steps: the
+// same loop, the same modal box.
+class LoopContractTest : public ApplicationTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        ApplicationTest::SetUp();
+        headless.SetStepped(GetParam());
+        timer.emplace();
+        timer->SetInterval(100);
+        timer->OnTimer = [&](TObject*) { log.push_back("tick"); };
+        form->OnMouseMove = [&](TObject*, TShiftState, int x, int) {
+            log.push_back("move " + std::to_string(x));
+            if (x == 1) throw EInOutError(106);
+        };
+        form->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { log.push_back("down"); };
+        form->OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) { log.push_back("key"); };
+        app->OnIdle = [&](TObject*, bool&) { log.push_back("idle"); };
+    }
+    // Goes on as the program start would after the test queued something:
+    // a stepped backend's host resumes the loop, which returns when it would
+    // wait; a blocking loop would wait forever, so the test takes its steps.
+    bool Resume() {
+        if (GetParam()) return app->Resume();
+        RunUntilIdle();
+        return !app->Terminated();
+    }
+    void TearDown() override {
+        timer.reset();  // before the application it is a component of
+        ApplicationTest::TearDown();
+    }
+    std::optional<TTimer> timer;
+    std::vector<std::string> log;
+};
+
+TEST_P(LoopContractTest, ABoxHoldsTheLoopAndDropsInputUntilAnswered) {
+    const bool stepped = GetParam();
+    headless.Push({backend::EventKind::MouseMove, 1, 0});  // fails: the box opens
+    EXPECT_TRUE(Resume()) << "the loop waits, running";
+    ASSERT_EQ(headless.Messages().size(), 1u);
+    EXPECT_EQ(app->BoxOpen(), stepped) << "a blocking backend's box is answered before its call returns";
+    if (stepped) {
+        // The player plays on while the box is up: none of it reaches the
+        // form, the sign's timer does not tick, the idle handler waits.
+        timer->SetEnabled(true);
+        headless.Advance(500);
+        headless.Push({backend::EventKind::MouseMove, 2, 0});
+        headless.Push({backend::EventKind::MouseDown, 2, 0});
+        headless.Push({backend::EventKind::KeyDown, 0, 0, TMouseButton::mbLeft, VK_ESCAPE});
+        EXPECT_FALSE(app->NextTimerDue()) << "no tick is due while the box is up";
+        EXPECT_TRUE(Resume());
+        EXPECT_EQ(log, (std::vector<std::string>{"move 1"}));
+        headless.AnswerBox();
+        EXPECT_TRUE(Resume());
+        EXPECT_FALSE(app->BoxOpen());
+        EXPECT_EQ(log, (std::vector<std::string>{"move 1", "tick", "idle"}))
+            << "after the answer the loop goes on: the late tick, then the idle handler";
+        timer->SetEnabled(false);
+    }
+    log.clear();
+    headless.Push({backend::EventKind::MouseMove, 3, 0});
+    EXPECT_TRUE(Resume());
+    EXPECT_EQ(log.front(), "move 3") << "input after the answer is handled";
+}
+
+TEST_P(LoopContractTest, ACloseRequestWhileTheBoxIsUpStillEndsTheProgram) {
+    form->OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) { form->Close(); };
+    headless.Push({backend::EventKind::MouseMove, 1, 0});
+    headless.Push({backend::EventKind::CloseRequest});
+    EXPECT_FALSE(Resume()) << "the close request ended the loop";
+    EXPECT_TRUE(app->Terminated());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LoopContractTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? std::string("Stepped") : std::string("Blocking"); });
 
 }  // namespace

@@ -8,6 +8,16 @@
 
 TApplication* Application = nullptr;
 
+namespace {
+
+// The player's own doing, as against requests from the window or the box.
+bool IsInput(const backend::Event& event) {
+    return event.kind == backend::EventKind::MouseMove || event.kind == backend::EventKind::MouseDown ||
+           event.kind == backend::EventKind::KeyDown;
+}
+
+}  // namespace
+
 std::string MessageBoxText(const std::string& message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
     return message;
@@ -54,6 +64,7 @@ void TApplication::HandleException(const std::exception& error) {
 
 void TApplication::ShowException(const std::string& message) {
     backend::Current().ErrorBox(Title, MessageBoxText(message));
+    boxOpen_ = true;
 }
 
 void TApplication::Terminate() { quitPosted_ = true; }
@@ -64,13 +75,19 @@ void TApplication::ShowMainForm() {
 
 void TApplication::Run() {
     ShowMainForm();
+    Resume();
+}
+
+bool TApplication::Resume() {
     while (!terminated_) {
-        if (!HandleMessage() && !terminated_) WaitMessage();
+        if (!HandleMessage() && !terminated_ && !WaitMessage()) break;
     }
+    return !terminated_;
 }
 
 std::optional<std::uint32_t> TApplication::NextTimerDue() const {
     std::optional<std::uint32_t> due;
+    if (boxOpen_) return due;
     const std::uint32_t now = backend::Current().Now();
     for (TTimer* t : timers_) {
         if (!t->Running()) continue;
@@ -80,10 +97,10 @@ std::optional<std::uint32_t> TApplication::NextTimerDue() const {
     return due;
 }
 
-void TApplication::WaitMessage() {
+bool TApplication::WaitMessage() {
     std::int32_t timeout = -1;
     if (auto due = NextTimerDue()) timeout = std::max<std::int32_t>(0, std::int32_t(*due - backend::Current().Now()));
-    backend::Current().WaitEvent(timeout);
+    return backend::Current().WaitEvent(timeout);
 }
 
 bool TApplication::ProcessMessage() {
@@ -93,9 +110,14 @@ bool TApplication::ProcessMessage() {
     }
     backend::Event event;
     if (backend::Current().PollEvent(event)) {
-        Dispatch(event);
+        if (event.kind == backend::EventKind::BoxAnswered)
+            boxOpen_ = false;
+        else if (!(boxOpen_ && IsInput(event)))  // the box is modal: the page gets no input meanwhile
+            Dispatch(event);
         return true;
     }
+    // Only the answer goes on while the box is up.
+    if (boxOpen_) return false;
     // Timer messages come only when nothing else is waiting, the earliest
     // due first.
     const std::uint32_t now = backend::Current().Now();
@@ -113,7 +135,7 @@ bool TApplication::ProcessMessage() {
 bool TApplication::HandleMessage() {
     if (ProcessMessage()) return true;
     bool done = true;
-    if (OnIdle) Guarded([&] { OnIdle(this, done); });
+    if (OnIdle && !boxOpen_) Guarded([&] { OnIdle(this, done); });
     return !done;
 }
 
@@ -128,15 +150,10 @@ void TApplication::Dispatch(const backend::Event& event) {
     Guarded([&] {
         switch (event.kind) {
         case backend::EventKind::MouseMove: form->MouseMove(shift, x, y); break;
-        case backend::EventKind::MouseDown: {
-            const TMouseButton button = event.button == backend::Button::Right    ? TMouseButton::mbRight
-                                        : event.button == backend::Button::Middle ? TMouseButton::mbMiddle
-                                                                                  : TMouseButton::mbLeft;
-            form->MouseDown(button, shift, x, y);
-            break;
-        }
+        case backend::EventKind::MouseDown: form->MouseDown(event.button, shift, x, y); break;
         case backend::EventKind::KeyDown: form->KeyDown(event.key, shift); break;
         case backend::EventKind::CloseRequest: form->Close(); break;
+        case backend::EventKind::BoxAnswered: break;
         }
     });
 }

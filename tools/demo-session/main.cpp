@@ -63,9 +63,9 @@ public:
         }
     }
 
-    void Click(backend::Button button) {
+    void Click(TMouseButton button) {
         Pause(kBeforeClickMs);
-        std::printf("down %s %d %d\n", button == backend::Button::Right ? "right" : "left", at_.X, at_.Y);
+        std::printf("down %s %d %d\n", button == TMouseButton::mbRight ? "right" : "left", at_.X, at_.Y);
         session_.Down(button, at_.X, at_.Y);
         Shot();
     }
@@ -78,7 +78,7 @@ public:
     // The last line of the clock: when the session's last picture ends.
     void End() {
         std::printf("clock\n");
-        Key(27);
+        Key(VK_ESCAPE);
     }
 
     TPoint At() const { return at_; }
@@ -154,18 +154,18 @@ int main(int argc, char** argv) {
                           buttonPos.Y + (button.Bottom - button.Top) / 2 - H / 2};
     person.Walk(onButton, 12, 3);
     person.Pause(1000);
-    person.Click(backend::Button::Left);
+    person.Click(TMouseButton::mbLeft);
 
     for (std::size_t k = 0; k < strokes.size(); k += 2) {
         person.Walk(strokes[k], 6, 3);
-        person.Click(backend::Button::Left);
+        person.Click(TMouseButton::mbLeft);
     }
     if (!strokes.empty()) {
         person.Walk(strokes[0], 8, 4);
-        person.Click(backend::Button::Left);
+        person.Click(TMouseButton::mbLeft);
     }
     person.Walk({20, 30}, 8, 2);  // into the corner picture: pushed out
-    person.Click(backend::Button::Right);
+    person.Click(TMouseButton::mbRight);
     person.Walk({600, 450}, 8, 4);
     person.Pause(1500);  // a last look before Esc ends the toy
     person.End();

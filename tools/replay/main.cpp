@@ -67,10 +67,10 @@ void Run(HeadlessSession& session, const std::vector<std::string>& w) {
         session.Move(int(Number(w[1], -kCoord - 1, kCoord)), int(Number(w[2], -kCoord - 1, kCoord)));
     } else if (c == "down") {
         Expect(w, 4, "down left|middle|right X Y");
-        backend::Button button;
-        if (w[1] == "left") button = backend::Button::Left;
-        else if (w[1] == "middle") button = backend::Button::Middle;
-        else if (w[1] == "right") button = backend::Button::Right;
+        TMouseButton button;
+        if (w[1] == "left") button = TMouseButton::mbLeft;
+        else if (w[1] == "middle") button = TMouseButton::mbMiddle;
+        else if (w[1] == "right") button = TMouseButton::mbRight;
         else throw ScriptError{"usage: down left|middle|right X Y"};
         session.Down(button, int(Number(w[2], -kCoord - 1, kCoord)), int(Number(w[3], -kCoord - 1, kCoord)));
     } else if (c == "key") {
