@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/uZentil.h"
+#include "args/command_line.h"
 #include "backend/sdl/sdl_backend.h"
 #include "cli/options.h"
 #include "cli/usage.h"
@@ -43,14 +44,11 @@ int Play(const backend::ScreenSettings& screen) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const cli::Options options = cli::ParseOptions(args);
+    const cli::Options options = cli::ParseOptions(args::Words(argc, argv));
     switch (options.action) {
     case cli::Options::Action::Help: std::fputs(cli::UsageText().c_str(), stdout); return cli::kExitOk;
     case cli::Options::Action::Version: std::fputs(cli::VersionText().c_str(), stdout); return cli::kExitOk;
-    case cli::Options::Action::Fail:
-        std::fprintf(stderr, "zentil: %s\n%s\n", options.error.c_str(), cli::kTryHelp);
-        return cli::kExitUsage;
+    case cli::Options::Action::Fail: return args::Mistake(cli::kProgramName, options.error);
     case cli::Options::Action::Play: break;
     }
     // The files are read by bare name, so the folder is entered before

@@ -2,9 +2,7 @@
 // environment it looks at and its exit statuses.
 #include "cli/usage.h"
 
-#ifndef ZENTIL_VERSION
-#error "ZENTIL_VERSION comes from the build (the project's version)"
-#endif
+#include "args/version.h"
 
 namespace cli {
 
@@ -65,6 +63,6 @@ EXIT STATUS
 )";
 }
 
-std::string VersionText() { return std::string("zentil ") + ZENTIL_VERSION + "\n"; }
+std::string VersionText() { return args::VersionLine(kProgramName) + "\n"; }
 
 }  // namespace cli

@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "common/session.h"
+#include "args/command_line.h"
 #include "common/in_folder.h"
+#include "common/session.h"
 #include "platform/bitmap.h"
 
 namespace {
@@ -111,26 +112,46 @@ bool BlackPoint(TBitmap& sheet, const THairItem& hair, TPoint& point) {
     return false;
 }
 
+constexpr args::Program kProgram{"zentil-demo-script", R"(zentil-demo-script - writes a replay script of a person playing the toy
+
+Usage: zentil-demo-script [OPTION]... DIR [SHOTDIR]
+
+Plays the toy in DIR on a headless display the way a person would (the
+title, the blinking sign, the start click, a stroll over the board, some
+hairs toggled and untoggled, a right click, and Esc) and writes it on
+standard output as a script for zentil-replay. The script takes shots into
+SHOTDIR/frame-NNN.png (default: the folder the replay runs in) and asks
+for the clock after every shot and at the end.
+
+OPTIONS
+  -h, --help    print this text and exit
+  --version     print the version and exit
+
+EXIT STATUS
+  0   the script was written
+  1   DIR cannot be entered, or the toy in it does not start
+  2   a mistake on the command line
+)"};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: zentil-demo-script DIR [SHOTDIR]\n");
-        return 2;
-    }
-    const std::string shotDir = argc == 3 ? std::string(argv[2]) + "/" : "";
+    const args::CommandLine line = args::ReadCommandLine(args::Words(argc, argv), {}, {1, 2});
+    if (line.action != args::CommandLine::Action::Run) return args::Answer(kProgram, line);
+    const std::string dir(line.operands[0]);
+    const std::string shotDir = line.operands.size() == 2 ? std::string(line.operands[1]) + "/" : "";
     std::unique_ptr<InFolder> in;
     try {
-        in = std::make_unique<InFolder>(argv[1]);
+        in = std::make_unique<InFolder>(dir);
     } catch (const std::exception&) {
-        std::fprintf(stderr, "zentil-demo-script: cannot enter %s\n", argv[1]);
+        std::fprintf(stderr, "zentil-demo-script: cannot enter %s\n", dir.c_str());
         return 1;
     }
     HeadlessSession session;
     session.Start();
     THairForm& form = session.Form();
     if (!session.Backend().Messages().empty() || !form.FTitleCursor) {
-        std::fprintf(stderr, "zentil-demo-script: the toy in %s does not start\n", argv[1]);
+        std::fprintf(stderr, "zentil-demo-script: the toy in %s does not start\n", dir.c_str());
         return 1;
     }
     const int W = form.FTitleCursor->FWidth, H = form.FTitleCursor->FHeight;
