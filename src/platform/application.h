@@ -54,7 +54,12 @@ public:
 
     // The default handling of an error that left a handler: one message box.
     void HandleException(const std::exception& error);
-    void ShowException(const std::string& message);
+    // Shows the message in the box, and first writes its ErrorLine to
+    // standard error; counts the box. The loop goes on afterwards.
+    void ShowException(const std::string& message, const std::string& fileName = {});
+    // How many error boxes have been shown; the program start ends with a
+    // failure status when any was.
+    int ErrorsShown() const { return errorsShown_; }
 
     TIdleEvent OnIdle;
     std::string Title = "Zentil";
@@ -76,6 +81,7 @@ private:
 
     bool terminated_ = false;
     bool quitPosted_ = false;
+    int errorsShown_ = 0;
     std::vector<std::unique_ptr<TForm>> forms_;
     std::vector<TTimer*> timers_;
 };
@@ -86,3 +92,9 @@ extern TApplication* Application;
 // The message box text: the message, with a full stop added when its last
 // character sorts after ".".
 std::string MessageBoxText(const std::string& message);
+
+// The line standard error gets for a box: "zentil: ", the file the error
+// concerns and ": " where one is known, then the box text. A text that
+// already holds the file's name ("Cannot open file napis.bmp.") does not
+// get it a second time in front.
+std::string ErrorLine(const std::string& boxText, const std::string& fileName);
