@@ -60,11 +60,12 @@ void TApplication::HandleException(const std::exception& error) {
 
 void TApplication::ShowException(const std::string& message, const std::string& fileName) {
     const std::string text = MessageBoxText(message);
-    // Written before the box, which may wait for the player: a terminal or a
-    // log has the line while the box is up, and a run that showed one ends
-    // with a failure status rather than on a silent black screen.
+    // The line goes out before the box, which may wait for the player: a
+    // terminal or a log has it while the box is up.
     std::fprintf(stderr, "%s\n", ErrorLine(text, fileName).c_str());
     std::fflush(stderr);
+    // Counted for the exit status: the loop goes on after the box, but the
+    // run is no success any more.
     ++errorsShown_;
     backend::Current().ErrorBox(Title, text);
 }
