@@ -2,6 +2,11 @@
 // timer ticks, and the default handling of errors.
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "backend/headless/headless.h"
 #include "platform/application.h"
 #include "platform/exceptions.h"
@@ -52,6 +57,60 @@ TEST_F(ApplicationTest, AnErrorInAHandlerGivesOneMessageBoxAndTheLoopGoesOn) {
     ASSERT_EQ(headless.Messages().size(), 1u);
     EXPECT_EQ(headless.Messages()[0], "Invalid numeric input.");
     EXPECT_EQ(headless.LastCaption(), "Zentil");
+}
+
+// The line standard error gets: the file in front where the box text does
+// not name it already.
+TEST_F(ApplicationTest, ErrorLineNamesTheFileOnce) {
+    const struct {
+        const char* text;
+        const char* file;
+        const char* line;
+    } cases[] = {
+        {"Stream read error.", "brki.bmp", "zentil: brki.bmp: Stream read error."},
+        {"File not found.", "zentil.dat", "zentil: zentil.dat: File not found."},
+        {"Cannot open file napis.bmp.", "napis.bmp", "zentil: Cannot open file napis.bmp."},
+        {"Cannot open file dir/napis.bmp.", "dir/napis.bmp", "zentil: Cannot open file dir/napis.bmp."},
+        {"Cannot open file napis.bmp.", "brko.bmp", "zentil: brko.bmp: Cannot open file napis.bmp."},
+        {"Out of memory.", "", "zentil: Out of memory."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorLine(c.text, c.file), c.line) << c.text << " / " << c.file;
+}
+
+// Every box is counted, keeps its exact text, and is written to standard
+// error first with the file the error concerns.
+TEST_F(ApplicationTest, EachBoxIsCountedAndAlsoWrittenToStandardErrorWithItsFile) {
+    form->OnMouseMove = [&](TObject*, TShiftState, int x, int) {
+        switch (x) {
+        case 1: {
+            EReadError error;
+            error.SetFileName("brki.bmp");
+            throw error;
+        }
+        case 2: throw EFOpenError("napis.bmp");
+        case 3: {
+            EInOutError error(2);
+            error.SetFileName("zentil.dat");
+            throw error;
+        }
+        case 4: throw std::runtime_error("not ours");
+        case 5: throw std::bad_alloc();
+        }
+    };
+    EXPECT_EQ(app->ErrorsShown(), 0);
+    for (int x = 1; x <= 6; ++x) headless.Push({backend::EventKind::MouseMove, x, 0});
+    testing::internal::CaptureStderr();
+    RunUntilIdle();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(headless.Messages(), (std::vector<std::string>{"Stream read error.", "Cannot open file napis.bmp.",
+                                                             "File not found.", "not ours.", "Out of memory."}));
+    EXPECT_EQ(err,
+              "zentil: brki.bmp: Stream read error.\n"
+              "zentil: Cannot open file napis.bmp.\n"
+              "zentil: zentil.dat: File not found.\n"
+              "zentil: not ours.\n"
+              "zentil: Out of memory.\n");
+    EXPECT_EQ(app->ErrorsShown(), 5);
 }
 
 TEST_F(ApplicationTest, ModifierKeysReachEveryHandlerAsTheBackendGaveThem) {

@@ -15,6 +15,7 @@ namespace cli {
 // Exit statuses, as the usage text lists them.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitNoDisplay = 1;
+inline constexpr int kExitErrorShown = 1;  // an error box was shown during the run
 inline constexpr int kExitUsage = args::kExitUsage;
 
 struct Options {

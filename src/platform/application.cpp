@@ -2,6 +2,7 @@
 #include "platform/application.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/exceptions.h"
 #include "platform/timer.h"
@@ -21,6 +22,11 @@ bool IsInput(const backend::Event& event) {
 std::string MessageBoxText(const std::string& message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
     return message;
+}
+
+std::string ErrorLine(const std::string& boxText, const std::string& fileName) {
+    if (fileName.empty() || boxText.find(fileName) != std::string::npos) return "zentil: " + boxText;
+    return "zentil: " + fileName + ": " + boxText;
 }
 
 TApplication::TApplication() {
@@ -55,15 +61,23 @@ void TApplication::Guarded(Handler&& handler) {
 
 void TApplication::HandleException(const std::exception& error) {
     if (auto* e = dynamic_cast<const Exception*>(&error))
-        ShowException(e->Message());
+        ShowException(e->Message(), e->FileName());
     else if (dynamic_cast<const std::bad_alloc*>(&error))
         ShowException("Out of memory");
     else
         ShowException(error.what());
 }
 
-void TApplication::ShowException(const std::string& message) {
-    backend::Current().ErrorBox(Title, MessageBoxText(message));
+void TApplication::ShowException(const std::string& message, const std::string& fileName) {
+    const std::string text = MessageBoxText(message);
+    // The line goes out before the box, which may wait for the player: a
+    // terminal or a log has it while the box is up.
+    std::fprintf(stderr, "%s\n", ErrorLine(text, fileName).c_str());
+    std::fflush(stderr);
+    // Counted for the exit status: the loop goes on after the box, but the
+    // run is no success any more.
+    ++errorsShown_;
+    backend::Current().ErrorBox(Title, text);
     boxOpen_ = true;
 }
 

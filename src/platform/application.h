@@ -66,7 +66,12 @@ public:
     // no timer ticks, the idle handler waits and the player's input is
     // dropped; then the loop goes on.
     void HandleException(const std::exception& error);
-    void ShowException(const std::string& message);
+    // Shows the message in the box, and first writes its ErrorLine to
+    // standard error; counts the box. The loop goes on afterwards.
+    void ShowException(const std::string& message, const std::string& fileName = {});
+    // How many error boxes have been shown; the program start ends with a
+    // failure status when any was.
+    int ErrorsShown() const { return errorsShown_; }
     // An error box is up and not yet answered.
     bool BoxOpen() const { return boxOpen_; }
 
@@ -91,6 +96,7 @@ private:
     bool terminated_ = false;
     bool quitPosted_ = false;
     bool boxOpen_ = false;
+    int errorsShown_ = 0;
     std::vector<std::unique_ptr<TForm>> forms_;
     std::vector<TTimer*> timers_;
 };
@@ -101,3 +107,9 @@ extern TApplication* Application;
 // The message box text: the message, with a full stop added when its last
 // character sorts after ".".
 std::string MessageBoxText(const std::string& message);
+
+// The line standard error gets for a box: "zentil: ", the file the error
+// concerns and ": " where one is known, then the box text. A text that
+// already holds the file's name ("Cannot open file napis.bmp.") does not
+// get it a second time in front.
+std::string ErrorLine(const std::string& boxText, const std::string& fileName);

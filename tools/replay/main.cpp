@@ -107,7 +107,8 @@ Usage: zentil-replay [OPTION]... [SCRIPT]
 Runs the program on a headless display with a virtual clock and carries out
 SCRIPT (default, or "-": standard input), one command a line; blank lines and
 lines starting with # are skipped. Message boxes are printed as
-"message: TEXT".
+"message: TEXT", and the program writes each to standard error too, as
+"zentil: FILE: TEXT" (the file it concerns, where the text does not name it).
 
 OPTIONS
   -C, --directory=DIR   read the program's files from DIR

@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -80,7 +79,6 @@ public:
 
     void ErrorBox(std::string_view caption, std::string_view text) override {
         const std::string title(caption), message(text);
-        std::fprintf(stderr, "zentil: %s\n", message.c_str());
         // What the handler drew so far is shown behind the box, the pointer
         // is visible to press its button, and the desktop's box is owned by
         // the window so it stays above it. Where that box cannot be shown
