@@ -3,6 +3,8 @@
 //
 //   zentil-xwdprobe screen DUMP.xwd X,Y...   one "X,Y RRGGBB" line a point
 //   zentil-xwdprobe bmp FILE.bmp X,Y...      the same for a picture's pixels
+//   zentil-xwdprobe png FILE.png X,Y...      the same for a PNG, such as the
+//                                            replay driver's page shots
 //   zentil-xwdprobe bmpsize FILE.bmp         "WIDTH HEIGHT"
 //   zentil-xwdprobe bmpfind FILE.bmp LEFT TOP RIGHT BOTTOM RRGGBB
 //                                            "X Y" of the first pixel of that
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/png_reader.h"
 #include "find_text.h"
 #include "platform/bitmap.h"
 #include "xwd_image.h"
@@ -37,7 +40,7 @@ bool ParsePoint(const char* text, Point& p) {
 }
 
 int Usage() {
-    std::fputs("usage: zentil-xwdprobe screen DUMP X,Y... | bmp FILE X,Y... | bmpsize FILE |\n"
+    std::fputs("usage: zentil-xwdprobe screen DUMP X,Y... | bmp FILE X,Y... | png FILE X,Y... | bmpsize FILE |\n"
                "       bmpfind FILE LEFT TOP RIGHT BOTTOM RRGGBB | same DUMP1 DUMP2 |\n"
                "       findtext DUMP RRGGBB SCALE TEXT\n",
                stderr);
@@ -135,6 +138,20 @@ int Picture(const std::string& command, int count, char** args) {
     return 1;
 }
 
+int Png(int count, char** args) {
+    if (count < 1) return Usage();
+    RgbaPicture picture;
+    std::string error;
+    if (!ReadRgbaPng(args[0], picture, error, 1 << 14, std::int64_t(1) << 26)) {
+        std::fprintf(stderr, "zentil-xwdprobe: %s: %s\n", args[0], error.c_str());
+        return 2;
+    }
+    return PrintPoints(count - 1, args + 1, picture.width, picture.height, [&](long x, long y) {
+        const std::uint8_t* p = &picture.rgba[std::size_t(y * picture.width + x) * 4];
+        return std::uint32_t(p[0] << 16 | p[1] << 8 | p[2]);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,6 +161,7 @@ int main(int argc, char** argv) {
         if (command == "screen") return Screen(argc - 2, argv + 2);
         if (command == "same") return Same(argc - 2, argv + 2);
         if (command == "findtext") return Text(argc - 2, argv + 2);
+        if (command == "png") return Png(argc - 2, argv + 2);
         if (command == "bmp" || command == "bmpsize" || command == "bmpfind") return Picture(command, argc - 2, argv + 2);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zentil-xwdprobe: %s\n", e.what());
