@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "args/command_line.h"
+#include "common/png_reader.h"
 #include "find_text.h"
 #include "platform/bitmap.h"
 #include "xwd_image.h"
@@ -32,6 +33,8 @@ reader.
 COMMANDS
   screen DUMP X,Y...        one "X,Y RRGGBB" line a point of the dump
   bmp FILE X,Y...           the same for the picture's pixels
+  png FILE X,Y...           the same for a PNG, such as the replay driver's
+                            page shots
   bmpsize FILE              "WIDTH HEIGHT" of the picture
   bmpfind FILE LEFT TOP RIGHT BOTTOM RRGGBB
                             "X Y" of the first pixel of that colour in the
@@ -160,6 +163,21 @@ int Picture(Operands args) {
                        [&](long x, long y) { return RgbOf(bitmap.PixelColor(int(x), int(y))); });
 }
 
+int Png(Operands args) {
+    const std::vector<Point> points = ReadPoints(args.subspan(1));
+    const std::string file(args[0]);
+    RgbaPicture picture;
+    std::string error;
+    if (!ReadRgbaPng(file, picture, error, 1 << 14, std::int64_t(1) << 26)) {
+        std::fprintf(stderr, "zentil-xwdprobe: %s: %s\n", file.c_str(), error.c_str());
+        return 2;
+    }
+    return PrintPoints(points, picture.width, picture.height, [&](long x, long y) {
+        const std::uint8_t* p = &picture.rgba[std::size_t(y * picture.width + x) * 4];
+        return std::uint32_t(p[0] << 16 | p[1] << 8 | p[2]);
+    });
+}
+
 int PictureSize(Operands args) {
     TBitmap bitmap;
     bitmap.LoadFromFile(std::string(args[0]));
@@ -193,7 +211,7 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"screen", {2}, Screen},          {"bmp", {2}, Picture},  {"bmpsize", {2, 2}, PictureSize},
+    {"screen", {2}, Screen},          {"bmp", {2}, Picture},  {"png", {2}, Png},  {"bmpsize", {2, 2}, PictureSize},
     {"bmpfind", {7, 7}, PictureFind}, {"same", {3, 3}, Same}, {"findtext", {5, 5}, Text},
 };
 
