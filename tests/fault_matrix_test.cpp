@@ -374,7 +374,7 @@ const std::string LaterEvents =
     "wait 2500\n"
     "move 100 700\n"
     "down right -32768 32767\n"
-    "key 65\n"
+    "key A\n"
     "move 720 570\n";
 
 bool AllZero(const IndexedFrame& f) {
@@ -412,7 +412,7 @@ TEST(FaultMatrix, EveryBadFileGivesItsMessageKeepsWhatLoadedBeforeAndTheProgramR
                       "state\n"
                       "move 600 500\n"
                       "wait 1000\n" +
-                          StartClick + "shot " + shot + "\nstate\n" + LaterEvents + "state\nkey 27\nstate\n",
+                          StartClick + "shot " + shot + "\nstate\n" + LaterEvents + "state\nkey esc\nstate\n",
                       scratch);
 
         EXPECT_EQ(run.status, 0) << run.err;

@@ -77,7 +77,7 @@ TEST(Replay, PlaysTheDemoFromTitleToBoardAndEndsOnEsc) {
         "move 700 560\n"
         "move 720 570\n"
         "state\n"
-        "key 27 shift\n"
+        "key esc shift\n"
         "state\n";
     const Result r = RunReplay(dir, script);
     EXPECT_EQ(r.status, 0) << r.err;
@@ -110,7 +110,7 @@ TEST(Replay, PlaysTheDemoFromTitleToBoardAndEndsOnEsc) {
 
 TEST(Replay, MalformedLinesAreReportedWithTheirNumberAndStatusTwo) {
     const char* bad[] = {"jump 1 2", "move 1", "move x 2", "down sideways 1 2", "key 70000",
-                         "key 27 meta", "wait -1", "shot", "state now"};
+                         "key esc meta", "wait -1", "shot", "state now"};
     for (const char* line : bad) {
         SCOPED_TRACE(line);
         fixtures::TempDir dir;

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 using TVirtualKey = std::uint16_t;
 
@@ -53,3 +56,19 @@ constexpr TVirtualKey VK_OEM_5 = 220;       // backslash
 constexpr TVirtualKey VK_OEM_6 = 221;       // ]
 constexpr TVirtualKey VK_OEM_7 = 222;       // '
 constexpr TVirtualKey VK_OEM_102 = 226;     // the extra key of ISO keyboards
+
+// The names a script may give a key by: a capital letter or a digit is its
+// own code; these few keys have words.
+inline constexpr std::pair<std::string_view, TVirtualKey> kVirtualKeyNames[] = {
+    {"esc", VK_ESCAPE}, {"enter", VK_RETURN}, {"space", VK_SPACE}, {"tab", VK_TAB},     {"backspace", VK_BACK},
+    {"left", VK_LEFT},  {"up", VK_UP},        {"right", VK_RIGHT}, {"down", VK_DOWN},
+};
+
+// The key a name stands for, if any.
+constexpr std::optional<TVirtualKey> VirtualKeyNamed(std::string_view name) {
+    if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9')))
+        return TVirtualKey(name[0]);
+    for (const auto& [word, key] : kVirtualKeyNames)
+        if (word == name) return key;
+    return std::nullopt;
+}

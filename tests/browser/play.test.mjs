@@ -104,11 +104,18 @@ test('the first pointer move paints the title', async () => {
     CanvasRenderingContext2D.prototype.putImageData = function (...args) {
       put.apply(this, args);
       window.uploads.push(performance.now());
+      // The canvas as the first upload after the title left it, read at
+      // once: a slow machine may see the next tick before it reads it later.
+      if (window.uploads.length === window.snapAfter + 1)
+        window.snap = this.getImageData(0, 0, this.canvas.width, this.canvas.height);
     };
     window.addEventListener('mousemove', () => { window.firstMove ??= performance.now(); }, true);
   });
   await move(600, 500);
-  [titleMove, titleUploads] = await page.evaluate(() => [window.firstMove, window.uploads.length]);
+  [titleMove, titleUploads] = await page.evaluate(() => {
+    window.snapAfter = window.uploads.length;
+    return [window.firstMove, window.uploads.length];
+  });
   assert.ok(titleUploads > 0, 'the title reached the canvas by an upload');
   await assertCanvasIsNative('the title');
 });
@@ -119,7 +126,12 @@ test('the sign changes within 1.2 s', async () => {
   const changedAt = await page.evaluate((n) => window.uploads[n], titleUploads);
   const elapsed = Math.round(changedAt - titleMove);
   assert.ok(elapsed <= 1200, `the sign changed ${elapsed} ms after the first move`);
-  const now = await canvasPicture(page);
+  const now = await page.evaluate(() => {
+    const { width, height, data } = window.snap;
+    let text = '';
+    for (let at = 0; at < data.length; at += 0x8000) text += String.fromCharCode.apply(null, data.subarray(at, at + 0x8000));
+    return { width, height, data: btoa(text) };
+  }).then(({ width, height, data }) => ({ width, height, rgba: new Uint8ClampedArray(Buffer.from(data, 'base64')) }));
   assert.ok(differingPixels(now, title) > 0, 'the sign never changed');
   script.push('wait 1000');
   assert.equal(differingPixels(now, nativeShot()), 0, 'the second sign frame is the native one');
@@ -233,7 +245,7 @@ test('a move into the corner picture is pushed out', async () => {
 test('Esc ends with the "Play again" screen', async () => {
   const last = await canvasPicture(page);
   await page.keyboard.press('Escape');
-  script.push('key 27');
+  script.push('key esc');
   assert.ok(replay(content, script).includes('ended'), 'the native program ended too');
   await page.waitForSelector('#end:not([hidden])', { timeout: 2000 });
   assert.equal(await page.textContent('#again'), 'Play again');

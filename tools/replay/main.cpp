@@ -3,7 +3,7 @@
 //   zentil-replay [-C DIR] [SCRIPT]   (zentil-replay --help says more)
 //
 // Commands, one a line (blank lines and lines starting with # are skipped):
-//   move X Y | down left|middle|right X Y | key CODE [shift] [ctrl] [alt]
+//   move X Y | down left|middle|right X Y | key KEY [shift] [ctrl] [alt]
 //   wait MS | shot FILE | shot-hidden FILE | state | clock
 #include <unistd.h>
 
@@ -21,6 +21,7 @@
 #include "common/page_shot.h"
 #include "common/session.h"
 #include "common/state_json.h"
+#include "base/virtual_keys.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ void Run(HeadlessSession& session, const std::vector<std::string>& w) {
             else if (w[i] == "alt") shift |= ssAlt;
             else throw ScriptError{"usage: key CODE [shift] [ctrl] [alt]"};
         }
-        session.Key(std::uint16_t(Number(w[1], 0, 65535)), shift);
+        const std::optional<TVirtualKey> named = VirtualKeyNamed(w[1]);
+        session.Key(named ? *named : TVirtualKey(Number(w[1], 0, 65535)), shift);
     } else if (c == "wait") {
         Expect(w, 2, "wait MS");
         session.Wait(std::uint32_t(Number(w[1], 0, 86'400'000)));
@@ -118,7 +120,9 @@ OPTIONS
 COMMANDS
   move X Y                        a pointer move to page point X, Y
   down left|middle|right X Y      a mouse button pressed at X, Y
-  key CODE [shift] [ctrl] [alt]   a key press, by virtual-key code
+  key KEY [shift] [ctrl] [alt]    a key press: a virtual-key code, a capital
+                                  letter or digit, or esc, enter, space, tab,
+                                  backspace, left, up, right, down
   wait MS                         lets MS milliseconds of virtual time pass
   shot FILE                       writes the visible page as a PNG picture
   shot-hidden FILE                writes the hidden page likewise
