@@ -87,7 +87,7 @@ BoardProgram::BoardProgram() : in_(ContentDir()) {
     // The title pointer's centre on the middle of the start button.
     const TRect button = form.FSignRect[3];
     const TPoint at = form.FSignPos[3];
-    session_->Down(backend::Button::Left, at.X + (button.Right - button.Left) / 2 - form.FTitleCursor->FWidth / 2,
+    session_->Down(TMouseButton::mbLeft, at.X + (button.Right - button.Left) / 2 - form.FTitleCursor->FWidth / 2,
                    at.Y + (button.Bottom - button.Top) / 2 - form.FTitleCursor->FHeight / 2);
     Check(!form.FInTitle && form.FBoardCursor && form.FBoardCursor->FImage && form.FTextureSurface,
           "the start click did not open the board");

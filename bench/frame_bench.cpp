@@ -34,10 +34,10 @@ void BM_PresentFull(benchmark::State& state) {
     const backend::VisiblePage pages[2] = {Page(board, palette), Page(board, other)};
     std::int64_t i = 0;
     for (auto _ : state) {
-        const backend::FrameChange change = presenter.Present(pages[++i & 1]);
+        const TRect change = presenter.Present(pages[++i & 1]);
         benchmark::DoNotOptimize(change);
     }
-    bench::Check(presenter.Present(pages[++i & 1]) == backend::FrameChange{0, 0, kPageWidth, kPageHeight},
+    bench::Check(presenter.Present(pages[++i & 1]) == TRect{0, 0, kPageWidth, kPageHeight},
                  "a palette change did not convert the whole page");
 }
 BENCHMARK(BM_PresentFull)->Unit(benchmark::kMicrosecond);
@@ -71,7 +71,7 @@ void BM_PresentMove(benchmark::State& state) {
     presenter.Present(Page(shown[1], palette));
     std::int64_t i = 0;
     for (auto _ : state) {
-        const backend::FrameChange change = presenter.Present(pages[i++ & 1]);
+        const TRect change = presenter.Present(pages[i++ & 1]);
         benchmark::DoNotOptimize(change);
     }
     // The named rows must have held every change: the frame is the page.

@@ -257,7 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         case 6:
         case 7: {
-            const auto button = backend::Button(in.U8() % 3);
+            const auto button = TMouseButton(in.U8() % 3);
             const int x = in.I16(), y = in.I16();
             s.Down(button, x, y);
             kind = Kind::Click;
@@ -270,7 +270,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::int64_t h = f.FTitleCursor ? f.FTitleCursor->FHeight : 0;
             const std::int64_t x = p.X + (std::int64_t(r.Right) - r.Left) / 2 - w / 2;
             const std::int64_t y = p.Y + (std::int64_t(r.Bottom) - r.Top) / 2 - h / 2;
-            s.Down(backend::Button(in.U8() % 3), int(std::clamp<std::int64_t>(x, INT32_MIN, INT32_MAX)),
+            s.Down(TMouseButton(in.U8() % 3), int(std::clamp<std::int64_t>(x, INT32_MIN, INT32_MAX)),
                    int(std::clamp<std::int64_t>(y, INT32_MIN, INT32_MAX)));
             kind = Kind::Click;
             break;
@@ -282,7 +282,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::int64_t h = std::max<std::int64_t>(1, std::int64_t(hair.ShapeA.Bottom) - hair.ShapeA.Top);
             const std::int64_t x = hair.PosA.X + std::int64_t(in.U8()) % w;
             const std::int64_t y = hair.PosA.Y + std::int64_t(in.U8()) % h;
-            s.Down(in.U8() % 2 ? backend::Button::Middle : backend::Button::Left,
+            s.Down(in.U8() % 2 ? TMouseButton::mbMiddle : TMouseButton::mbLeft,
                    int(std::clamp<std::int64_t>(x, INT32_MIN, INT32_MAX)),
                    int(std::clamp<std::int64_t>(y, INT32_MIN, INT32_MAX)));
             kind = Kind::Click;
@@ -291,14 +291,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 11: {
             const std::uint16_t key = in.U8();
             s.Key(key, TShiftState(in.U8() & 7));
-            if (key == 27) kind = Kind::Esc;
+            if (key == VK_ESCAPE) kind = Kind::Esc;
             break;
         }
         case 12:
         case 13: s.Wait(in.U16() % 5000); break;
         case 14: {
             const int x = in.I16(), y = in.I16();
-            s.Down(backend::Button::Right, x, y);
+            s.Down(TMouseButton::mbRight, x, y);
             kind = Kind::Click;
             break;
         }

@@ -1,18 +1,23 @@
 // Program start: the command line, the folder, the application object, the
-// one form, the message loop.
+// one form, the message loop, and an exit status that tells whether an error
+// was shown on the way.
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/uZentil.h"
+#include "args/command_line.h"
 #include "backend/sdl/sdl_backend.h"
 #include "cli/options.h"
+#include "cli/play_folder.h"
 #include "cli/usage.h"
 #include "platform/application.h"
 
@@ -26,6 +31,7 @@ int Play(const backend::ScreenSettings& screen) {
         return cli::kExitNoDisplay;
     }
     backend::SetCurrent(display.get());
+    int errorsShown = 0;
     {
         TApplication application;
         Application->Initialize();
@@ -35,28 +41,40 @@ int Play(const backend::ScreenSettings& screen) {
         // form lets go of the display on its way out.
         application.DestroyForms();
         HairForm = nullptr;
+        errorsShown = application.ErrorsShown();
     }
     backend::SetCurrent(nullptr);
-    return cli::kExitOk;
+    // The loop went on after each box, as it must, but a run that met an
+    // error is no success to a script or a desktop launcher.
+    return errorsShown > 0 ? cli::kExitErrorShown : cli::kExitOk;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const cli::Options options = cli::ParseOptions(args);
+    const cli::Options options = cli::ParseOptions(args::Words(argc, argv));
     switch (options.action) {
     case cli::Options::Action::Help: std::fputs(cli::UsageText().c_str(), stdout); return cli::kExitOk;
     case cli::Options::Action::Version: std::fputs(cli::VersionText().c_str(), stdout); return cli::kExitOk;
-    case cli::Options::Action::Fail:
-        std::fprintf(stderr, "zentil: %s\n%s\n", options.error.c_str(), cli::kTryHelp);
-        return cli::kExitUsage;
+    case cli::Options::Action::Fail: return args::Mistake(cli::kProgramName, options.error);
     case cli::Options::Action::Play: break;
+    }
+    // Started with no FOLDER from a folder with nothing of a board in it (the
+    // installed program run from one's home folder), the toy plays the demo
+    // board installed beside it rather than stopping at the first missing
+    // picture; it says so, since the player did not ask for it.
+    std::optional<std::string> folder = options.folder;
+    if (!folder) {
+        std::error_code ec;
+        if (const auto demo = cli::DemoInstead(std::filesystem::current_path(ec), cli::ProgramPath())) {
+            std::fprintf(stderr, "zentil: %s\n", cli::DemoNote(*demo).c_str());
+            folder = demo->string();
+        }
     }
     // The files are read by bare name, so the folder is entered before
     // anything opens; a wrong folder is told before a window flashes up.
-    if (options.folder && chdir(options.folder->c_str()) != 0) {
-        std::fprintf(stderr, "zentil: cannot enter folder '%s': %s\n", options.folder->c_str(), std::strerror(errno));
+    if (folder && chdir(folder->c_str()) != 0) {
+        std::fprintf(stderr, "zentil: cannot enter folder '%s': %s\n", folder->c_str(), std::strerror(errno));
         return cli::kExitUsage;
     }
     return Play(options.screen);

@@ -1,12 +1,10 @@
 // Program start in the browser: the same application object, form and
-// message loop as the desktop, with the loop's steps taken from the
-// browser's event loop, which must never be blocked. The page starts the
-// toy on a folder of pictures once it has them, and again after the end.
+// message loop as the desktop, resumed from the browser's event loop, which
+// must never be blocked. The page starts the toy on a folder of pictures
+// once it has them, and again after the end.
 #include <emscripten/emscripten.h>
-#include <emscripten/eventloop.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,62 +16,47 @@
 
 namespace {
 
-std::unique_ptr<backend::WebBackend> display;
+std::unique_ptr<backend::Backend> display;
 std::unique_ptr<TApplication> application;
-long tickTimeout = 0;
-bool stepping = false;
-
-void TakeSteps();
-
-void TickDue(void*) {
-    tickTimeout = 0;
-    TakeSteps();
-}
-
-// The browser calls again for every event; only a timer tick must be asked for.
-void WaitForTick() {
-    if (tickTimeout) emscripten_clear_timeout(tickTimeout);
-    tickTimeout = 0;
-    if (const auto due = application->NextTimerDue())
-        tickTimeout = emscripten_set_timeout(TickDue, std::max<std::int32_t>(0, std::int32_t(*due - display->Now())), nullptr);
-}
+bool resuming = false;
 
 void Stop() {
-    if (tickTimeout) emscripten_clear_timeout(tickTimeout);
-    tickTimeout = 0;
-    if (!application) return;
-    // The class library's shutdown destroys the form and its timer.
-    application->DestroyForms();
-    HairForm = nullptr;
-    application.reset();
+    if (application) {
+        // The class library's shutdown destroys the form and its timer; the
+        // form lets go of the display on its way out.
+        application->DestroyForms();
+        HairForm = nullptr;
+        application.reset();
+    }
+    // Letting the backend go shows the end screen.
+    backend::SetCurrent(nullptr);
+    display.reset();
 }
 
-// Messages one at a time until the loop would wait, as Run takes them; the
-// waiting is the browser's. An open error box holds the loop until it is
-// answered, as the desktop's modal box does.
-void TakeSteps() {
-    // A wake from inside a step is taken by the loop already running.
-    if (!application || stepping) return;
-    stepping = true;
-    while (!display->BoxOpen() && !application->Terminated() && application->HandleMessage()) {
-    }
-    stepping = false;
-    if (application->Terminated()) {
-        display->ShowEnd();
-        Stop();
-        return;
-    }
-    display->Present();
-    WaitForTick();
+// The program ended inside a step, which the backend called: it is let go
+// once that call has returned.
+void StopLater(void*) {
+    if (application && application->Terminated()) Stop();
+}
+
+void Resume() {
+    // A resume asked for from inside the loop is the loop already running.
+    if (!application || resuming) return;
+    resuming = true;
+    application->Resume();
+    resuming = false;
+    if (application->Terminated()) emscripten_async_call(StopLater, nullptr, 0);
 }
 
 void Start() {
-    display->Restart();
+    display = backend::CreateWeb(Resume);
+    backend::SetCurrent(display.get());
     application = std::make_unique<TApplication>();
     Application->Initialize();
     Application->CreateForm(HairForm);
-    Application->ShowMainForm();
-    TakeSteps();
+    resuming = true;
+    Application->Run();
+    resuming = false;
 }
 
 }  // namespace
@@ -94,15 +77,9 @@ EMSCRIPTEN_KEEPALIVE void zentil_play_again() {
     Start();
 }
 
-// The page's own measurement of its presents, for make bench-web.
-EMSCRIPTEN_KEEPALIVE double zentil_last_present_ms() { return display->LastPresentMs(); }
-EMSCRIPTEN_KEEPALIVE int zentil_presents() { return display->Presents(); }
-
 }  // extern "C"
 
 int main() {
-    display = std::make_unique<backend::WebBackend>(TakeSteps);
-    backend::SetCurrent(display.get());
     // Nothing runs until the page has the pictures and calls
     // zentil_open_board; the runtime stays for the page's events.
     return 0;

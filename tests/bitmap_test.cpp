@@ -822,8 +822,10 @@ std::vector<ErrorCase> ErrorCases() {
 
 class BitmapError : public ::testing::TestWithParam<ErrorCase> {};
 
-// Each error leaves the bitmap holding the picture it held before.
-void ExpectFailure(const std::function<void(TBitmap&)>& load, Failure failure, const std::string& message) {
+// Each error leaves the bitmap holding the picture it held before, and names
+// the file it was read from (fileName; empty for bytes in memory).
+void ExpectFailure(const std::function<void(TBitmap&)>& load, Failure failure, const std::string& message,
+                   const std::string& fileName = {}) {
     TBitmap bitmap;
     bitmap.LoadFromMemory(KnownPicture());
     try {
@@ -831,6 +833,7 @@ void ExpectFailure(const std::function<void(TBitmap&)>& load, Failure failure, c
         ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), message);
+        EXPECT_EQ(e.FileName(), fileName);
         switch (failure) {
         case Failure::Open: EXPECT_NE(dynamic_cast<const EFOpenError*>(&e), nullptr); break;
         case Failure::Invalid: EXPECT_NE(dynamic_cast<const EInvalidGraphic*>(&e), nullptr); break;
@@ -862,7 +865,7 @@ TEST_P(BitmapError, RaisesItsErrorAndKeepsThePicture) {
     const TempDir dir;
     if (c.failure == Failure::Open) {
         const std::string name = c.name == "Folder" ? dir.Path("") : dir.Path("no such kurzor1.bmp");
-        ExpectFailure([&](TBitmap& b) { b.LoadFromFile(name); }, c.failure, "Cannot open file " + name);
+        ExpectFailure([&](TBitmap& b) { b.LoadFromFile(name); }, c.failure, "Cannot open file " + name, name);
         return;
     }
     {
@@ -872,7 +875,7 @@ TEST_P(BitmapError, RaisesItsErrorAndKeepsThePicture) {
     {
         SCOPED_TRACE("from file");
         const std::string name = dir.Write("brki.bmp", c.bytes);
-        ExpectFailure([&](TBitmap& b) { b.LoadFromFile(name); }, c.failure, MessageOf(c.failure));
+        ExpectFailure([&](TBitmap& b) { b.LoadFromFile(name); }, c.failure, MessageOf(c.failure), name);
     }
 }
 

@@ -6,7 +6,6 @@
 
 namespace {
 
-using backend::Button;
 using namespace toy;
 
 // A black pixel of hair i's first shape on the page (its stroke's column 3).
@@ -55,11 +54,11 @@ TEST(Board, ClickingABlackPixelTogglesTheHairAndClickingAgainGivesTheBoardBack) 
     Program run;
     run.OpenBoard();
     const std::vector<std::uint8_t> before(run.primary()->Pixels().begin(), run.primary()->Pixels().end());
-    run.session->Down(Button::Left, Stroke(5).X, Stroke(5).Y);
+    run.session->Down(TMouseButton::mbLeft, Stroke(5).X, Stroke(5).Y);
     EXPECT_TRUE(run.form().FHairs[5].Toggled);
     EXPECT_EQ(run.visible(PosToggled(5).X + 3, PosToggled(5).Y + 10), Black) << "second copy drawn";
     EXPECT_TRUE(run.pagesEqual());
-    run.session->Down(Button::Middle, Stroke(5).X, Stroke(5).Y);
+    run.session->Down(TMouseButton::mbMiddle, Stroke(5).X, Stroke(5).Y);
     EXPECT_FALSE(run.form().FHairs[5].Toggled);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), run.primary()->Pixels().begin()));
 }
@@ -82,7 +81,7 @@ TEST(Board, OnlyBlackPixelsOfFirstShapesAtTheirFirstPlaceAreHits) {
         run.OpenBoard();
         run.session->Move(600, 500);
         const std::vector<std::uint8_t> before(run.primary()->Pixels().begin(), run.primary()->Pixels().end());
-        run.session->Down(Button::Left, c.at.X, c.at.Y);
+        run.session->Down(TMouseButton::mbLeft, c.at.X, c.at.Y);
         for (int i = 1; i <= 14; ++i) EXPECT_FALSE(run.form().FHairs[i].Toggled);
         EXPECT_TRUE(std::equal(before.begin(), before.end(), run.primary()->Pixels().begin())) << "nothing drawn";
     }
@@ -93,7 +92,7 @@ TEST(Board, WhereTwoFirstShapesAreBlackTheLowerNumberWins) {
     // Put hair 9's first shape at hair 4's first place.
     run.form().FHairs[9].PosA = PosA(4);
     run.OpenBoard();
-    run.session->Down(Button::Left, Stroke(4).X, Stroke(4).Y);
+    run.session->Down(TMouseButton::mbLeft, Stroke(4).X, Stroke(4).Y);
     EXPECT_TRUE(run.form().FHairs[4].Toggled);
     EXPECT_FALSE(run.form().FHairs[9].Toggled);
 }
@@ -149,11 +148,11 @@ TEST(Board, FirstMoveDrawsOnBothPagesThenEachMoveDrawsOnOnePage) {
 TEST(Board, ARightClickFlipsOnceAndBetweenMovesLeavesOneStalePointerOnEachPage) {
     Program run;
     run.OpenBoard();
-    run.session->Down(Button::Right, 10, 500);
+    run.session->Down(TMouseButton::mbRight, 10, 500);
     EXPECT_TRUE(run.pagesEqual()) << "alike pages: nothing visible changes";
     run.session->Move(600, 500);
     run.session->Move(620, 500);
-    run.session->Down(Button::Right, 10, 500);
+    run.session->Down(TMouseButton::mbRight, 10, 500);
     EXPECT_EQ(run.visible(601, 500), BoardInk) << "the page brought up shows the pointer one move earlier";
     for (int x : {640, 660, 680}) run.session->Move(x, 500);
     // The pointers at 600 and 620 stay, one on each page, until the next DrawBoard.
@@ -164,7 +163,7 @@ TEST(Board, ARightClickFlipsOnceAndBetweenMovesLeavesOneStalePointerOnEachPage) 
     EXPECT_EQ(run.visible(641, 500), TextureAt(641, 500));
     EXPECT_EQ(run.hidden(641, 500), TextureAt(641, 500));
     // A toggle redraws the whole board and clears the stale pictures.
-    run.session->Down(Button::Left, Stroke(1).X, Stroke(1).Y);
+    run.session->Down(TMouseButton::mbLeft, Stroke(1).X, Stroke(1).Y);
     EXPECT_EQ(run.visible(601, 500), TextureAt(601, 500));
     EXPECT_EQ(run.visible(621, 500), TextureAt(621, 500));
     EXPECT_TRUE(run.pagesEqual());
@@ -188,7 +187,7 @@ TEST(Board, WhileTheIdleHookIsSetAMoveOnlyConfinesAndStores) {
 TEST(Board, ToggleBeforeTheFirstMoveDrawsNoPointerAndTheNextMoveDrawsOnBoth) {
     Program run;
     run.OpenBoard();
-    run.session->Down(Button::Left, Stroke(2).X, Stroke(2).Y);
+    run.session->Down(TMouseButton::mbLeft, Stroke(2).X, Stroke(2).Y);
     EXPECT_TRUE(run.pagesEqual());
     EXPECT_EQ(run.form().FBoardCursor->FSaveCount, 0);
     run.session->Move(600, 500);
@@ -203,8 +202,8 @@ TEST(Board, EscEndsTheProgramWithAnyModifierButOnlyOnTheBoard) {
         bool ends;
     };
     const Case cases[] = {
-        {false, 27, 0, false}, {false, 27, ssShift, false}, {true, 65, 0, false},    {true, 13, 0, false},
-        {true, 27, 0, true},   {true, 27, ssShift, true},   {true, 27, ssCtrl, true}, {true, 27, ssAlt | ssCtrl, true},
+        {false, VK_ESCAPE, 0, false}, {false, VK_ESCAPE, ssShift, false}, {true, 'A', 0, false}, {true, VK_RETURN, 0, false},
+        {true, VK_ESCAPE, 0, true}, {true, VK_ESCAPE, ssShift, true}, {true, VK_ESCAPE, ssCtrl, true}, {true, VK_ESCAPE, ssAlt | ssCtrl, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "board " << c.board << " key " << c.key << " shift " << int(c.shift));

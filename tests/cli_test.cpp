@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "args/gnu_args.h"
 #include "cli/options.h"
 #include "cli/usage.h"
 #include "named_cases.h"
@@ -14,6 +13,9 @@
 namespace {
 
 using ::PrintTo;
+
+// The version the build gives the project.
+constexpr const char* kProjectVersion = ZENTIL_VERSION;
 using Action = cli::Options::Action;
 using backend::PageScale;
 using backend::WindowMode;
@@ -78,6 +80,10 @@ const CliCase kCases[] = {
     {"ValueForAFlag", {"--window=yes"}, Action::Fail, here, Full, Fit, 0,
      "option '--window' doesn't allow an argument"},
     {"ValueForHelp", {"--help=me"}, Action::Fail, here, Full, Fit, 0, "option '--help' doesn't allow an argument"},
+    {"BadValueBeforeHelp", {"--scale=big", "--help"}, Action::Fail, here, Full, Fit, 0,
+     "invalid argument 'big' for '--scale' (fit or integer)"},
+    {"BadValueAfterHelp", {"--help", "--scale=big"}, Action::Help, here, Full, Fit, 0, ""},
+    {"SecondFolderBeforeVersion", {"a", "b", "--version"}, Action::Fail, "a", Full, Fit, 0, "extra operand 'b'"},
 };
 
 class CliParse : public testing::TestWithParam<CliCase> {};
@@ -95,26 +101,6 @@ TEST_P(CliParse, ReadsTheArguments) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, CliParse, testing::ValuesIn(kCases), CaseName());
-
-TEST(CliScan, AmbiguousAbbreviationNamesTheCandidates) {
-    constexpr cli::OptionRule rules[] = {{"scale", 0, true}, {"scan", 's', false}};
-    const std::string_view args[] = {"--sca"};
-    EXPECT_EQ(cli::ScanArgs(args, rules).error, "option '--sca' is ambiguous; possibilities: '--scale' '--scan'");
-}
-
-TEST(CliScan, ShortOptionTakesTheRestOfTheWordOrTheNext) {
-    constexpr cli::OptionRule rules[] = {{"directory", 'C', true}, {"quiet", 'q', false}};
-    for (const auto& [words, value] : std::vector<std::pair<std::vector<std::string_view>, std::string_view>>{
-             {{"-qCdir"}, "dir"}, {{"-qC", "dir"}, "dir"}, {{"--directory", "dir"}, "dir"}, {{"-C", "-q"}, "-q"}}) {
-        const cli::ArgScan scan = cli::ScanArgs(words, rules);
-        ASSERT_EQ(scan.error, "");
-        ASSERT_FALSE(scan.items.empty());
-        EXPECT_EQ(scan.items.back().option, 0);
-        EXPECT_EQ(scan.items.back().value, value);
-    }
-    const std::string_view missing[] = {"-qC"};
-    EXPECT_EQ(cli::ScanArgs(missing, rules).error, "option requires an argument -- 'C'");
-}
 
 TEST(CliUsage, NamesEveryOptionKeyFileAndStatus) {
     const std::string usage = cli::UsageText();
@@ -135,12 +121,7 @@ TEST(CliUsage, NamesEveryOptionKeyFileAndStatus) {
 }
 
 TEST(CliUsage, VersionIsTheProjectVersion) {
-    const std::string version = cli::VersionText();
-    ASSERT_EQ(version.rfind("zentil ", 0), 0u) << version;
-    ASSERT_EQ(version.back(), '\n');
-    const std::string number = version.substr(7, version.size() - 8);
-    EXPECT_FALSE(number.empty());
-    EXPECT_EQ(number.find_first_not_of("0123456789."), std::string::npos) << number;
+    EXPECT_EQ(cli::VersionText(), std::string("zentil ") + kProjectVersion + "\n");
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 namespace {
 
 using ::PrintTo;
-using backend::Button;
 using namespace toy;
 
 // A rectangle as a layout line gives it.
@@ -74,8 +73,8 @@ class StartClickAtExtremes : public testing::TestWithParam<StartRow> {};
 
 TEST_P(StartClickAtExtremes, OpensTheBoardExactlyWhenTheWrappedCentreIsInside) {
     const StartRow& row = GetParam();
-    for (Button button : {Button::Left, Button::Right}) {
-        SCOPED_TRACE(button == Button::Left ? "left button" : "right button");
+    for (TMouseButton button : {TMouseButton::mbLeft, TMouseButton::mbRight}) {
+        SCOPED_TRACE(button == TMouseButton::mbLeft ? "left button" : "right button");
         Program run(100, 100, LayoutWith(HairLine(1), ButtonLine(row.button, row.at)));
         ASSERT_EQ(run.form().FSignPos[3], row.at) << "the layout was read";
         run.session->Move(10, 10);
@@ -128,7 +127,7 @@ TEST_P(HitTestAtExtremes, TogglesExactlyWhenTheWrappedSheetPointIsBlack) {
     ASSERT_EQ(run.form().FHairs[1].PosA, row.posA) << "the layout was read";
     run.OpenBoard();
     ASSERT_FALSE(run.form().FInTitle);
-    run.session->Down(Button::Left, row.click.X, row.click.Y);
+    run.session->Down(TMouseButton::mbLeft, row.click.X, row.click.Y);
     EXPECT_EQ(run.form().FHairs[1].Toggled, row.toggles);
     for (int i = 2; i <= 14; ++i) EXPECT_FALSE(run.form().FHairs[i].Toggled) << "hair " << i;
     EXPECT_FALSE(run.form().FInTitle);

@@ -1,8 +1,9 @@
 // Every input file broken in every way we know (missing, empty, a folder,
 // foreign bytes, cut short, claiming a huge size), run through the real replay
-// driver over the phase that reads it: exactly one message, the objects that
-// loaded before the file survive, the later events touch nothing missing, and
-// the process ends normally.
+// driver over the phase that reads it: exactly one message, also on standard
+// error with the file's name, the objects that loaded before the file
+// survive, the later events touch nothing missing, and the process ends
+// normally.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -415,7 +416,13 @@ TEST(FaultMatrix, EveryBadFileGivesItsMessageKeepsWhatLoadedBeforeAndTheProgramR
                       scratch);
 
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.err, "");
+        // The one message goes to standard error as well, naming the broken
+        // file unless the message names it already.
+        std::string line;
+        if (!row.message.empty())
+            line = "zentil: " + (row.message.find(row.file) == std::string::npos ? row.file + ": " : "") +
+                   row.message + "\n";
+        EXPECT_EQ(run.err, line);
         EXPECT_TRUE(run.other.empty()) << run.other.front();
         ASSERT_EQ(run.states.size(), row.boardOpens ? 3u : 4u) << "Esc ends the program on the board only";
         EXPECT_EQ(run.ended, row.boardOpens);

@@ -71,10 +71,10 @@ TEST(Leak, AThousandActivationsAndDeactivationsLeaveNothingBehind) {
             s.Move(300, 200);
             run.OpenBoard();
             s.Move(500, 500);
-            s.Down(backend::Button::Left, PosA(1).X + 3, PosA(1).Y + 10);
+            s.Down(TMouseButton::mbLeft, PosA(1).X + 3, PosA(1).Y + 10);
             ASSERT_TRUE(run.form().FHairs[1].Toggled);
             s.Move(510, 505);
-            s.Down(backend::Button::Right, 0, 0);
+            s.Down(TMouseButton::mbRight, 0, 0);
             ASSERT_TRUE(run.form().FBoardCursor && run.form().FBoardCursor->FImage);
             break;
         case FailedActivation:
@@ -124,10 +124,10 @@ TEST(Leak, AProgramThatEndsOnTheBoardLetsGoOfEverything) {
         run.session->Move(300, 200);
         run.OpenBoard();
         run.session->Move(500, 500);
-        run.session->Down(backend::Button::Left, PosA(2).X + 4, PosA(2).Y + 5);
+        run.session->Down(TMouseButton::mbLeft, PosA(2).X + 4, PosA(2).Y + 5);
         ASSERT_TRUE(run.form().FHairs[2].Toggled);
         EXPECT_EQ(LiveObjects(), 1 + 3 + 1 + 1 + 3 + 3 + 3) << "the board's three surfaces and pointer";
-        run.session->Key(27);
+        run.session->Key(VK_ESCAPE);
         ASSERT_TRUE(run.session->Ended());
         EXPECT_EQ(LiveObjects(), 1 + 3 + 1 + 1 + 3 + 3 + 3) << "no deactivation on the way out";
     }

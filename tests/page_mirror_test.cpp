@@ -12,7 +12,6 @@
 
 namespace {
 
-using backend::FrameChange;
 using backend::PageMirror;
 using backend::VisiblePage;
 
@@ -54,13 +53,13 @@ std::vector<std::uint32_t> Mirrored(const PageMirror& mirror) {
 // Every pixel whose colour differs between `before` and `after` lies in one
 // of `rects`, and the mirror now shows `after`.
 void ExpectCovered(const std::vector<std::uint32_t>& before, const std::vector<std::uint32_t>& after,
-                   const std::vector<FrameChange>& rects, const PageMirror& mirror, int width) {
+                   const std::vector<TRect>& rects, const PageMirror& mirror, int width) {
     ASSERT_LE(rects.size(), PageMirror::kMaxRects);
     for (std::size_t i = 0; i < after.size(); ++i) {
         if (before[i] == after[i]) continue;
         const int x = int(i % width), y = int(i / width);
         bool covered = false;
-        for (const FrameChange& r : rects) covered |= x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        for (const TRect& r : rects) covered |= x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
         ASSERT_TRUE(covered) << "changed pixel " << x << "," << y << " is in no rectangle";
     }
     EXPECT_EQ(Mirrored(mirror), after);
@@ -70,7 +69,7 @@ TEST(PageMirror, FirstPageAndNothingNewAfterIt) {
     Page page(64, 48, 80);
     const auto palette = Greys();
     PageMirror mirror;
-    EXPECT_EQ(mirror.Update(page.Visible(palette)), (std::vector<FrameChange>{{0, 0, 64, 48}}));
+    EXPECT_EQ(mirror.Update(page.Visible(palette)), (std::vector<TRect>{{0, 0, 64, 48}}));
     EXPECT_TRUE(mirror.Update(page.Visible(palette)).empty()) << "nothing changed";
 }
 
@@ -84,7 +83,7 @@ TEST(PageMirror, TwoPointersFarApartAreTwoSmallRectangles) {
     page.Fill(10, 20, 42, 52, 7);
     page.Fill(700, 500, 732, 532, 9);
     EXPECT_EQ(mirror.Update(page.Visible(palette)),
-              (std::vector<FrameChange>{{10, 20, 42, 52}, {700, 500, 732, 532}}));
+              (std::vector<TRect>{{10, 20, 42, 52}, {700, 500, 732, 532}}));
 }
 
 TEST(PageMirror, OnlyTheDifferingSpanOfEachRowCounts) {
@@ -95,7 +94,7 @@ TEST(PageMirror, OnlyTheDifferingSpanOfEachRowCounts) {
     page.Fill(30, 2, 31, 3, 5);
     page.Fill(28, 3, 33, 4, 5);
     page.Fill(31, 4, 32, 5, 6);
-    EXPECT_EQ(mirror.Update(page.Visible(palette)), (std::vector<FrameChange>{{28, 2, 33, 5}}));
+    EXPECT_EQ(mirror.Update(page.Visible(palette)), (std::vector<TRect>{{28, 2, 33, 5}}));
 }
 
 TEST(PageMirror, PaletteChangeAndBlackAreTheWholePage) {
@@ -105,17 +104,17 @@ TEST(PageMirror, PaletteChangeAndBlackAreTheWholePage) {
     PageMirror mirror;
     mirror.Update(page.Visible(palette));
     palette[200].peRed = 1;  // an index the page does not use: its colours did not change
-    EXPECT_EQ(mirror.Update(page.Visible(palette)), (std::vector<FrameChange>{{0, 0, 40, 30}}));
-    EXPECT_EQ(mirror.Update(VisiblePage{}), (std::vector<FrameChange>{{0, 0, 40, 30}})) << "black at the last size";
+    EXPECT_EQ(mirror.Update(page.Visible(palette)), (std::vector<TRect>{{0, 0, 40, 30}}));
+    EXPECT_EQ(mirror.Update(VisiblePage{}), (std::vector<TRect>{{0, 0, 40, 30}})) << "black at the last size";
     EXPECT_TRUE(mirror.Update(VisiblePage{}).empty()) << "black again is nothing new";
     EXPECT_EQ(Mirrored(mirror), std::vector<std::uint32_t>(40 * 30, 0));
     mirror.Forget();
-    EXPECT_EQ(mirror.Update(VisiblePage{}), (std::vector<FrameChange>{{0, 0, 40, 30}}));
+    EXPECT_EQ(mirror.Update(VisiblePage{}), (std::vector<TRect>{{0, 0, 40, 30}}));
 }
 
 // Given with the area the display wrote to it: after a flip only that area,
 // and what the mirror took from the other page since, is compared.
-VisiblePage Named(Page& page, const std::vector<PALETTEENTRY>& palette, const PageArea& changed) {
+VisiblePage Named(Page& page, const std::vector<PALETTEENTRY>& palette, const TRect& changed) {
     VisiblePage visible = page.Visible(palette);
     visible.changeKnown = true;
     visible.changed = changed;
@@ -128,21 +127,21 @@ TEST(PageMirror, AFlipComparesWhatEitherPageChanged) {
     PageMirror mirror;
     mirror.Update(Named(a, palette, {0, 0, 800, 600}));
     b.Fill(100, 100, 132, 132, 5);  // b's pointer
-    EXPECT_EQ(mirror.Update(Named(b, palette, {0, 0, 800, 600})), (std::vector<FrameChange>{{100, 100, 132, 132}}));
+    EXPECT_EQ(mirror.Update(Named(b, palette, {0, 0, 800, 600})), (std::vector<TRect>{{100, 100, 132, 132}}));
     // Back on a, whose pointer moved: its own change, and b's pointer taken
     // away though a never named that area.
     a.Fill(200, 300, 232, 332, 5);
     EXPECT_EQ(mirror.Update(Named(a, palette, {200, 300, 232, 332})),
-              (std::vector<FrameChange>{{100, 100, 132, 132}, {200, 300, 232, 332}}));
+              (std::vector<TRect>{{100, 100, 132, 132}, {200, 300, 232, 332}}));
     // What the display does not name is taken as unchanged: that is what
     // saves comparing the whole page on every flip. Here a pixel beside
     // the named columns, and one below the named rows.
     b.Fill(90, 110, 91, 111, 9);
     b.Fill(150, 500, 151, 501, 9);
-    EXPECT_EQ(mirror.Update(Named(b, palette, PageArea{})),
-              (std::vector<FrameChange>{{100, 100, 132, 132}, {200, 300, 232, 332}}));
+    EXPECT_EQ(mirror.Update(Named(b, palette, TRect{})),
+              (std::vector<TRect>{{100, 100, 132, 132}, {200, 300, 232, 332}}));
     mirror.Forget();
-    EXPECT_EQ(mirror.Update(Named(b, palette, PageArea{})), (std::vector<FrameChange>{{0, 0, 800, 600}}));
+    EXPECT_EQ(mirror.Update(Named(b, palette, TRect{})), (std::vector<TRect>{{0, 0, 800, 600}}));
     EXPECT_EQ(Mirrored(mirror), Colours(b.Visible(palette), 800, 600));
 }
 
@@ -152,7 +151,7 @@ TEST(PageMirror, CanvasLayoutHoldsOpaqueBytesInColourOrder) {
     for (int i = 0; i < 64 * 48; ++i) page.pixels[i] = std::uint8_t(i * 7);
     const auto palette = Greys();
     PageMirror canvas(backend::PixelLayout::Rgba);
-    EXPECT_EQ(canvas.Update(VisiblePage{}), (std::vector<FrameChange>{{0, 0, 800, 600}}));
+    EXPECT_EQ(canvas.Update(VisiblePage{}), (std::vector<TRect>{{0, 0, 800, 600}}));
     EXPECT_EQ(canvas.Lookup()[0], 0xFF000000u) << "black before any page is opaque";
     canvas.Update(page.Visible(palette));
     for (int i = 0; i < 256; ++i) {
@@ -163,7 +162,7 @@ TEST(PageMirror, CanvasLayoutHoldsOpaqueBytesInColourOrder) {
         ASSERT_EQ(bytes[2], palette[i].peBlue) << i;
         ASSERT_EQ(bytes[3], 255) << i;
     }
-    EXPECT_EQ(canvas.Update(VisiblePage{}), (std::vector<FrameChange>{{0, 0, 64, 48}}));
+    EXPECT_EQ(canvas.Update(VisiblePage{}), (std::vector<TRect>{{0, 0, 64, 48}}));
     EXPECT_TRUE(canvas.Update(VisiblePage{}).empty()) << "opaque black again is nothing new";
 }
 
@@ -184,7 +183,7 @@ TEST_P(PageMirrorRandom, FlipsPalettesAndDrawingAreAlwaysCovered) {
     std::mt19937 random(7);
     const int w = 120, h = 90;
     Page pages[2] = {Page(w, h, 128), Page(w, h, 128)};
-    PageArea written[2] = {{0, 0, w, h}, {0, 0, w, h}};  // since each page was last given
+    TRect written[2] = {{0, 0, w, h}, {0, 0, w, h}};  // since each page was last given
     auto palette = Greys();
     const auto give = [&](int index) {
         VisiblePage page = pages[index].Visible(palette);
@@ -213,7 +212,7 @@ TEST_P(PageMirrorRandom, FlipsPalettesAndDrawingAreAlwaysCovered) {
             palette[random() % 4].peGreen ^= 0x40;
         }
         const VisiblePage page = action == 9 ? VisiblePage{} : give(front);
-        const std::vector<FrameChange> rects = mirror.Update(page);
+        const std::vector<TRect> rects = mirror.Update(page);
         const std::vector<std::uint32_t> now = Colours(page, w, h);
         ExpectCovered(shown, now, rects, mirror, w);
         if (testing::Test::HasFatalFailure()) FAIL() << "at step " << step;

@@ -45,8 +45,8 @@ protected:
         target.assign(std::size_t(c.window.width) * c.window.height, kUntouched);
     }
     std::uint32_t At(int x, int y) const { return target[std::size_t(y) * GetParam().window.width + x]; }
-    std::uint32_t PageColour(Point p) const {
-        return lookup[page[std::size_t(p.y) * GetParam().page.width + p.x]];
+    std::uint32_t PageColour(TPoint p) const {
+        return lookup[page[std::size_t(p.Y) * GetParam().page.width + p.X]];
     }
 
     static constexpr std::uint32_t kUntouched = 0xDEADBEEF;
@@ -75,9 +75,9 @@ TEST_P(PageScalerTest, EveryWindowPixelShowsThePagePixelTheMouseFindsThere) {
 
 TEST_P(PageScalerTest, APartDrawsExactlyTheWindowPixelsThatShowIt) {
     const ScaleCase& c = GetParam();
-    for (const FrameChange part : {FrameChange{0, 0, 1, 1}, FrameChange{13, 7, 45, 39},
-                                   FrameChange{c.page.width - 3, c.page.height - 2, c.page.width, c.page.height},
-                                   FrameChange{5, 5, 6, c.page.height}}) {
+    for (const TRect part : {TRect{0, 0, 1, 1}, TRect{13, 7, 45, 39},
+                                   TRect{c.page.width - 3, c.page.height - 2, c.page.width, c.page.height},
+                                   TRect{5, 5, 6, c.page.height}}) {
         std::fill(target.begin(), target.end(), kUntouched);
         const PixelRect drawn = scaler.Draw(page.data(), c.page.width, lookup, part, target.data(), c.window.width);
         EXPECT_EQ(drawn, scaler.Cover(part));
@@ -86,11 +86,11 @@ TEST_P(PageScalerTest, APartDrawsExactlyTheWindowPixelsThatShowIt) {
                 const bool inDrawn = x >= drawn.x && x < drawn.x + drawn.width && y >= drawn.y && y < drawn.y + drawn.height;
                 const bool onPage = x >= viewport.page.x && x < viewport.page.x + viewport.page.width &&
                                     y >= viewport.page.y && y < viewport.page.y + viewport.page.height;
-                const Point source = WindowToPage(viewport, x, y);
-                const bool showsPart = onPage && source.x >= part.left && source.x < part.right &&
-                                       source.y >= part.top && source.y < part.bottom;
-                ASSERT_EQ(inDrawn, showsPart) << "window pixel " << x << "," << y << " for part " << part.left << ","
-                                              << part.top;
+                const TPoint source = WindowToPage(viewport, x, y);
+                const bool showsPart = onPage && source.X >= part.Left && source.X < part.Right &&
+                                       source.Y >= part.Top && source.Y < part.Bottom;
+                ASSERT_EQ(inDrawn, showsPart) << "window pixel " << x << "," << y << " for part " << part.Left << ","
+                                              << part.Top;
                 if (inDrawn) ASSERT_EQ(At(x, y), PageColour(source));
                 else ASSERT_EQ(At(x, y), kUntouched);
             }

@@ -12,7 +12,6 @@
 
 namespace {
 
-using backend::FrameChange;
 using backend::Presenter;
 using backend::VisiblePage;
 
@@ -42,18 +41,18 @@ std::vector<std::uint32_t> FullConversion(const VisiblePage& page) {
 }
 
 // The smallest rectangle holding every byte where the two pages differ.
-FrameChange DifferingBox(const std::vector<std::uint8_t>& before, const VisiblePage& now) {
-    FrameChange box{now.width, now.height, 0, 0};
+TRect DifferingBox(const std::vector<std::uint8_t>& before, const VisiblePage& now) {
+    TRect box{now.width, now.height, 0, 0};
     for (int y = 0; y < now.height; ++y)
         for (int x = 0; x < now.width; ++x) {
             const std::size_t i = std::size_t(y) * now.pitch + x;
             if (before[i] == now.pixels[i]) continue;
-            box.left = std::min(box.left, x);
-            box.right = std::max(box.right, x + 1);
-            box.top = std::min(box.top, y);
-            box.bottom = std::max(box.bottom, y + 1);
+            box.Left = std::min(box.Left, x);
+            box.Right = std::max(box.Right, x + 1);
+            box.Top = std::min(box.Top, y);
+            box.Bottom = std::max(box.Bottom, y + 1);
         }
-    return box.Empty() ? FrameChange{} : box;
+    return box.Empty() ? TRect{} : box;
 }
 
 std::vector<std::uint32_t> FrameOf(const Presenter& p) {
@@ -75,7 +74,7 @@ TEST(PresenterTest, RandomChangesMatchAFullConversionAndReportOnlyWhatChanged) {
             for (auto& b : page) b = std::uint8_t(rng() % 4);  // few colours: equal runs are common
         RandomPalette(d, rng);
         Presenter presenter;
-        ASSERT_EQ(presenter.Present(d.Visible()), (FrameChange{0, 0, d.width, d.height})) << "first present";
+        ASSERT_EQ(presenter.Present(d.Visible()), (TRect{0, 0, d.width, d.height})) << "first present";
         // What each page showed when last presented, and whether its frame
         // still holds it (a palette change or black takes that away).
         std::vector<std::uint8_t> shown[2] = {d.pages[d.front], {}};
@@ -113,15 +112,15 @@ TEST(PresenterTest, RandomChangesMatchAFullConversionAndReportOnlyWhatChanged) {
             default: break;
             }
 
-            const FrameChange change = presenter.Present(page);
+            const TRect change = presenter.Present(page);
             if (step == Black) {
                 // Black takes the frame shown least lately.
                 const int lost = lastUse[0] <= lastUse[1] ? 0 : 1;
                 // Within the frame it takes: nothing new when that frame was
                 // black already, else everything.
-                EXPECT_TRUE(change == FrameChange{} || change == (FrameChange{0, 0, d.width, d.height}));
+                EXPECT_TRUE(change == TRect{} || change == (TRect{0, 0, d.width, d.height}));
                 if (black) {
-                    EXPECT_EQ(change, FrameChange{}) << "black twice changes nothing";
+                    EXPECT_EQ(change, TRect{}) << "black twice changes nothing";
                 }
                 EXPECT_EQ(FrameOf(presenter), std::vector<std::uint32_t>(std::size_t(d.width) * d.height, 0));
                 if (!black) held[lost] = false;
@@ -130,10 +129,10 @@ TEST(PresenterTest, RandomChangesMatchAFullConversionAndReportOnlyWhatChanged) {
                 continue;
             }
             const int f = d.front;
-            const FrameChange expected =
-                held[f] ? DifferingBox(shown[f], page) : FrameChange{0, 0, d.width, d.height};
-            EXPECT_EQ(change, expected) << "reported " << change.left << "," << change.top << "-" << change.right
-                                        << "," << change.bottom;
+            const TRect expected =
+                held[f] ? DifferingBox(shown[f], page) : TRect{0, 0, d.width, d.height};
+            EXPECT_EQ(change, expected) << "reported " << change.Left << "," << change.Top << "-" << change.Right
+                                        << "," << change.Bottom;
             ASSERT_EQ(FrameOf(presenter), FullConversion(page));
             shown[f] = d.pages[f];
             held[f] = true;
@@ -153,22 +152,22 @@ TEST(PresenterTest, PointerSizedChangeConvertsOnlyItsRows) {
     // old and new place.
     for (int y = 100; y < 132; ++y)
         for (int x = 200; x < 232; ++x) d.At(x, y) = 9;
-    EXPECT_EQ(presenter.Present(d.Visible()), (FrameChange{200, 100, 232, 132}));
+    EXPECT_EQ(presenter.Present(d.Visible()), (TRect{200, 100, 232, 132}));
     for (int y = 100; y < 135; ++y)
         for (int x = 200; x < 237; ++x) d.At(x, y) = (x >= 205 && y >= 103) ? 9 : 0;
-    EXPECT_EQ(presenter.Present(d.Visible()), (FrameChange{200, 100, 237, 135}));
-    EXPECT_EQ(presenter.Present(d.Visible()), FrameChange{}) << "a present with no change";
+    EXPECT_EQ(presenter.Present(d.Visible()), (TRect{200, 100, 237, 135}));
+    EXPECT_EQ(presenter.Present(d.Visible()), TRect{}) << "a present with no change";
     EXPECT_EQ(FrameOf(presenter), FullConversion(d.Visible()));
 }
 
 TEST(PresenterTest, NewPageSizeAndBlackBeforeAnyPage) {
     Presenter presenter;
-    EXPECT_EQ(presenter.Present({}), FrameChange{}) << "the frame starts black";
+    EXPECT_EQ(presenter.Present({}), TRect{}) << "the frame starts black";
     EXPECT_EQ(presenter.Width(), 800);
     EXPECT_EQ(presenter.Height(), 600);
     Display d(16, 8, 16);
     d.palette[0] = {10, 20, 30, 0};
-    EXPECT_EQ(presenter.Present(d.Visible()), (FrameChange{0, 0, 16, 8}));
+    EXPECT_EQ(presenter.Present(d.Visible()), (TRect{0, 0, 16, 8}));
     EXPECT_EQ(presenter.Width(), 16);
     EXPECT_EQ(FrameOf(presenter), std::vector<std::uint32_t>(16 * 8, 0x0A141Eu));
 }

@@ -33,20 +33,20 @@ protected:
     }
     static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
     void Motion(int pageX, int pageY) {
-        const Point p = PageToWindow(viewport, pageX, pageY);
+        const TPoint p = PageToWindow(viewport, pageX, pageY);
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
-        e.motion.x = p.x;
-        e.motion.y = p.y;
+        e.motion.x = p.X;
+        e.motion.y = p.Y;
         Push(e);
     }
     void ButtonDown(int button, int pageX, int pageY) {
-        const Point p = PageToWindow(viewport, pageX, pageY);
+        const TPoint p = PageToWindow(viewport, pageX, pageY);
         SDL_Event e{};
         e.type = SDL_MOUSEBUTTONDOWN;
         e.button.button = Uint8(button);
-        e.button.x = p.x;
-        e.button.y = p.y;
+        e.button.x = p.X;
+        e.button.y = p.Y;
         Push(e);
     }
     static void Key(SDL_Keycode key, Uint16 mod, bool repeat = false) {
@@ -79,7 +79,7 @@ TEST_F(SdlEvents, PendingMovesFoldIntoTheNewestButNeverAcrossAButton) {
     EXPECT_EQ(e.y, 40);
     e = Next();
     EXPECT_EQ(e.kind, EventKind::MouseDown);
-    EXPECT_EQ(e.button, Button::Right);
+    EXPECT_EQ(e.button, TMouseButton::mbRight);
     EXPECT_EQ(e.x, 30);
     e = Next();
     EXPECT_EQ(e.kind, EventKind::MouseMove);
@@ -108,10 +108,10 @@ TEST_F(SdlEvents, ButtonsAndKeysBecomeThePlatformsCodes) {
     Key(SDLK_F1, 0);
     Key(SDLK_UNKNOWN, 0);
     Key(SDLK_DOWN, 0);
-    EXPECT_EQ(Next().button, Button::Middle);
+    EXPECT_EQ(Next().button, TMouseButton::mbMiddle);
     Event e = Next();
     EXPECT_EQ(e.kind, EventKind::KeyDown);
-    EXPECT_EQ(e.key, 27);
+    EXPECT_EQ(e.key, VK_ESCAPE);
     EXPECT_EQ(e.shift, ssShift);
     e = Next();
     EXPECT_EQ(e.key, 'A');

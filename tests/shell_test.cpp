@@ -31,7 +31,7 @@ TEST(Shell, DeactivationLetsGoOfEverythingAndANewActivationStartsAfresh) {
         run.session->Move(10, 10);
         if (board) {
             run.OpenBoard();
-            run.session->Down(backend::Button::Left, PosA(1).X + 3, PosA(1).Y + 10);
+            run.session->Down(TMouseButton::mbLeft, PosA(1).X + 3, PosA(1).Y + 10);
             ASSERT_TRUE(run.form().FHairs[1].Toggled);
         }
         run.form().Deactivate();
@@ -44,8 +44,8 @@ TEST(Shell, DeactivationLetsGoOfEverythingAndANewActivationStartsAfresh) {
         // A tick or events while deactivated touch nothing that is gone.
         run.session->Wait(2500);
         run.session->Move(20, 20);
-        run.session->Down(backend::Button::Left, 400, 410);
-        run.session->Down(backend::Button::Right, 400, 410);
+        run.session->Down(TMouseButton::mbLeft, 400, 410);
+        run.session->Down(TMouseButton::mbRight, 400, 410);
 
         run.form().Activate();
         EXPECT_TRUE(run.session->App().OnIdle) << "the hook is set until the queue runs empty";
@@ -90,7 +90,7 @@ TEST(Shell, AFailedActivationKeepsWhatWasMadeShowsOneMessageAndLaterEventsAreSaf
         for (int i = 0; i < 5; ++i) {
             session.Move(100 + i, 100);
             session.Wait(1000);
-            session.Down(backend::Button::Left, 0, 0);
+            session.Down(TMouseButton::mbLeft, 0, 0);
         }
         EXPECT_EQ(session.Backend().Messages().size(), 1u) << "later events raise nothing";
     }

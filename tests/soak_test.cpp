@@ -164,7 +164,7 @@ TEST(Soak, TwoHundredThousandRandomEventsKeepEveryRuleAndEveryHandlerSettles) {
         if (kind < 9) return uniform(-3000, page + 3000);
         return Extremes[uniform(0, int(std::size(Extremes)) - 1)];
     };
-    const backend::Button Buttons[] = {backend::Button::Left, backend::Button::Middle, backend::Button::Right};
+    const TMouseButton Buttons[] = {TMouseButton::mbLeft, TMouseButton::mbMiddle, TMouseButton::mbRight};
     const auto anyShift = [&] { return std::uint8_t(uniform(0, 7)); };
 
     long toggles = 0, startClicks = 0, boardMoves = 0;
@@ -177,8 +177,8 @@ TEST(Soak, TwoHundredThousandRandomEventsKeepEveryRuleAndEveryHandlerSettles) {
         switch (action) {
         case Move: soak.Send({backend::EventKind::MouseMove, coordinate(800), coordinate(600)}); break;
         case ClickAnywhere: {
-            const backend::Button b = Buttons[uniform(0, 2)];
-            leftOrMiddle = b != backend::Button::Right;
+            const TMouseButton b = Buttons[uniform(0, 2)];
+            leftOrMiddle = b != TMouseButton::mbRight;
             soak.Send({backend::EventKind::MouseDown, coordinate(800), coordinate(600), b, 0, anyShift()});
             break;
         }
@@ -203,17 +203,17 @@ TEST(Soak, TwoHundredThousandRandomEventsKeepEveryRuleAndEveryHandlerSettles) {
             break;
         }
         case RightClick:
-            soak.Send({backend::EventKind::MouseDown, coordinate(800), coordinate(600), backend::Button::Right});
+            soak.Send({backend::EventKind::MouseDown, coordinate(800), coordinate(600), TMouseButton::mbRight});
             break;
         case Wait: soak.Wait(std::uint32_t(uniform(0, 2500))); break;
         case Key: {
             std::uint16_t key = std::uint16_t(uniform(0, 255));
-            if (key == 27 && board) key = 28;  // Esc has its own, rarer turn
-            soak.Send({backend::EventKind::KeyDown, 0, 0, backend::Button::Left, key, anyShift()});
+            if (key == VK_ESCAPE && board) key = VK_ESCAPE + 1;  // Esc has its own, rarer turn
+            soak.Send({backend::EventKind::KeyDown, 0, 0, TMouseButton::mbLeft, key, anyShift()});
             break;
         }
         case Esc:
-            soak.Send({backend::EventKind::KeyDown, 0, 0, backend::Button::Left, 27, anyShift()});
+            soak.Send({backend::EventKind::KeyDown, 0, 0, TMouseButton::mbLeft, VK_ESCAPE, anyShift()});
             EXPECT_EQ(soak.S().Ended(), board) << "Esc ends the board only, event " << event;
             break;
         case ActionCount: break;

@@ -282,6 +282,7 @@ TEST(TextFileErrors, OpenFailuresGiveTheirCodes) {
         } catch (const EInOutError& e) {
             EXPECT_EQ(e.ErrorCode, c.code);
             EXPECT_EQ(e.Message(), c.message);
+            EXPECT_EQ(e.FileName(), dir.Path() + c.name) << "the error names the file as it was given";
         }
     }
 
@@ -303,6 +304,35 @@ TEST(TextFileErrors, UnreadableFileIsAccessDenied) {
     TextFile file;
     file.Open(path);
     EXPECT_EQ(TakeError(file), 5);
+}
+
+// The error names the file last opened, also when it is raised after the
+// close; bytes opened from memory have no name, and a later file's name
+// does not stick to them.
+TEST(TextFileErrors, TheErrorNamesTheFileLastOpened) {
+    TempFolder dir;
+    ASSERT_FALSE(dir.Path().empty());
+    const std::string path = dir.Write("zentil.dat", "x\r\n");
+    const auto nameOfError = [](TextFile& file) {
+        try {
+            file.Check();
+        } catch (const EInOutError& e) {
+            return e.FileName();
+        }
+        return std::string("(no error)");
+    };
+    TextFile file;
+    file.Open(path);
+    file.SkipLine();
+    EXPECT_EQ(file.ReadInteger(), 0);
+    file.Close();
+    file.Close();  // closing a closed file is an error (103), raised below
+    EXPECT_EQ(nameOfError(file), path);
+
+    const std::uint8_t bytes[] = {'x', ' '};
+    file.OpenMemory(bytes);
+    EXPECT_EQ(file.ReadInteger(), 0);
+    EXPECT_EQ(nameOfError(file), "");
 }
 
 // Reading our own memory file at address 0 fails with EIO: a real read

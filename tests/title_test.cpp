@@ -6,7 +6,6 @@
 
 namespace {
 
-using backend::Button;
 using namespace toy;
 
 TEST(Title, FirstMovePaintsBothPagesAlikeWithFrameOneButtonAndPointerUnclamped) {
@@ -92,7 +91,7 @@ TEST(Title, StartClickNeedsThePointerCentreStrictlyInsideTheButton) {
         {cxMid, cy0, false},       {cxMid, cy0 + 1, true}, {cxMid, cy0 + 29, true}, {cxMid, cy0 + 30, false},
     };
     for (const Case& c : cases) {
-        for (Button button : {Button::Left, Button::Right, Button::Middle}) {
+        for (TMouseButton button : {TMouseButton::mbLeft, TMouseButton::mbRight, TMouseButton::mbMiddle}) {
             SCOPED_TRACE(testing::Message() << "centre " << c.cx << "," << c.cy << " button " << int(button));
             Program run;
             run.session->Move(10, 10);

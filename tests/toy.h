@@ -124,7 +124,7 @@ struct Program {
     }
     // Opens the board with a left click on the start button's centre.
     void OpenBoard() {
-        session->Down(backend::Button::Left, ButtonPos.X + 30 - TitleW / 2, ButtonPos.Y + 15 - TitleH / 2);
+        session->Down(TMouseButton::mbLeft, ButtonPos.X + 30 - TitleW / 2, ButtonPos.Y + 15 - TitleH / 2);
     }
 
     fixtures::TempDir dir;

@@ -13,7 +13,6 @@ using backend::Extent;
 using backend::FitPage;
 using backend::PageToWindow;
 using backend::PixelRect;
-using backend::Point;
 using backend::Viewport;
 using backend::WindowToPage;
 
@@ -26,8 +25,8 @@ struct WindowCase {
     Extent window;
     Extent drawable;
     PixelRect page;       // expected, in drawable pixels
-    Point topLeft;        // expected window pixel of page pixel (0, 0)
-    Point bottomRight;    // expected window pixel of page pixel (799, 599)
+    TPoint topLeft;        // expected window pixel of page pixel (0, 0)
+    TPoint bottomRight;    // expected window pixel of page pixel (799, 599)
     backend::PageScale scale;
 };
 
@@ -54,8 +53,8 @@ protected:
     Viewport v = FitPage(GetParam().window, GetParam().drawable, kPage, GetParam().scale);
     // The page's edges in window units (first and last window pixel whose
     // centre lies on the page).
-    Point first = PageToWindow(v, 0, 0);
-    Point last = PageToWindow(v, kPage.width - 1, kPage.height - 1);
+    TPoint first = PageToWindow(v, 0, 0);
+    TPoint last = PageToWindow(v, kPage.width - 1, kPage.height - 1);
 };
 
 TEST_P(ViewportTest, PageRectangleIsCentredWithItsAspect) {
@@ -65,58 +64,58 @@ TEST_P(ViewportTest, PageRectangleIsCentredWithItsAspect) {
 TEST_P(ViewportTest, CornersMapToTheExpectedWindowPixels) {
     EXPECT_EQ(first, GetParam().topLeft);
     EXPECT_EQ(last, GetParam().bottomRight);
-    const Point centre = WindowToPage(v, (first.x + last.x) / 2, (first.y + last.y) / 2);
-    EXPECT_NEAR(centre.x, kPage.width / 2, 1);
-    EXPECT_NEAR(centre.y, kPage.height / 2, 1);
+    const TPoint centre = WindowToPage(v, (first.X + last.X) / 2, (first.Y + last.Y) / 2);
+    EXPECT_NEAR(centre.X, kPage.width / 2, 1);
+    EXPECT_NEAR(centre.Y, kPage.height / 2, 1);
 }
 
 TEST_P(ViewportTest, EveryPagePixelRoundTrips) {
     // Each axis is mapped on its own, so sweeping a row and a column
     // covers every pixel of the page.
     for (int x = 0; x < kPage.width; ++x) {
-        const Point w = PageToWindow(v, x, kPage.height / 2);
-        ASSERT_EQ(WindowToPage(v, w.x, w.y), (Point{x, kPage.height / 2})) << "page column " << x;
+        const TPoint w = PageToWindow(v, x, kPage.height / 2);
+        ASSERT_EQ(WindowToPage(v, w.X, w.Y), (TPoint{x, kPage.height / 2})) << "page column " << x;
     }
     for (int y = 0; y < kPage.height; ++y) {
-        const Point w = PageToWindow(v, kPage.width / 2, y);
-        ASSERT_EQ(WindowToPage(v, w.x, w.y), (Point{kPage.width / 2, y})) << "page row " << y;
+        const TPoint w = PageToWindow(v, kPage.width / 2, y);
+        ASSERT_EQ(WindowToPage(v, w.X, w.Y), (TPoint{kPage.width / 2, y})) << "page row " << y;
     }
 }
 
 TEST_P(ViewportTest, WindowPixelsMapInOrderOntoThePage) {
     // Moving the mouse right never moves the page point left, and no page
     // column is skipped.
-    Point before = WindowToPage(v, 0, 0);
+    TPoint before = WindowToPage(v, 0, 0);
     for (int x = 1; x < v.window.width; ++x) {
-        const Point p = WindowToPage(v, x, 0);
-        ASSERT_GE(p.x, before.x) << "window column " << x;
-        ASSERT_LE(p.x, before.x + 1) << "window column " << x;
+        const TPoint p = WindowToPage(v, x, 0);
+        ASSERT_GE(p.X, before.X) << "window column " << x;
+        ASSERT_LE(p.X, before.X + 1) << "window column " << x;
         before = p;
     }
-    EXPECT_EQ(before.x, kPage.width - 1);
+    EXPECT_EQ(before.X, kPage.width - 1);
 }
 
 TEST_P(ViewportTest, BarsAndOutsidePointsClampToThePageEdge) {
-    const int midX = (first.x + last.x) / 2, midY = (first.y + last.y) / 2;
-    const int midPageX = WindowToPage(v, midX, midY).x, midPageY = WindowToPage(v, midX, midY).y;
+    const int midX = (first.X + last.X) / 2, midY = (first.Y + last.Y) / 2;
+    const int midPageX = WindowToPage(v, midX, midY).X, midPageY = WindowToPage(v, midX, midY).Y;
     const struct {
-        Point window;
-        Point page;
+        TPoint window;
+        TPoint page;
     } points[] = {
         {{0, midY}, {0, midPageY}},                                  // left window edge
-        {{first.x - 1, midY}, {0, midPageY}},                        // bar column next to the page
+        {{first.X - 1, midY}, {0, midPageY}},                        // bar column next to the page
         {{v.window.width - 1, midY}, {kPage.width - 1, midPageY}},   // right window edge
-        {{last.x + 1, midY}, {kPage.width - 1, midPageY}},
+        {{last.X + 1, midY}, {kPage.width - 1, midPageY}},
         {{midX, 0}, {midPageX, 0}},                                  // top window edge
-        {{midX, first.y - 1}, {midPageX, 0}},
+        {{midX, first.Y - 1}, {midPageX, 0}},
         {{midX, v.window.height - 1}, {midPageX, kPage.height - 1}}, // bottom window edge
-        {{midX, last.y + 1}, {midPageX, kPage.height - 1}},
+        {{midX, last.Y + 1}, {midPageX, kPage.height - 1}},
         {{-50, -50}, {0, 0}},                                        // outside the window
         {{v.window.width + 50, v.window.height + 50}, {kPage.width - 1, kPage.height - 1}},
     };
     for (const auto& p : points)
-        EXPECT_EQ(WindowToPage(v, p.window.x, p.window.y), p.page)
-            << "window point " << p.window.x << "," << p.window.y;
+        EXPECT_EQ(WindowToPage(v, p.window.X, p.window.Y), p.page)
+            << "window point " << p.window.X << "," << p.window.Y;
     // Page points beyond the page are taken as its edge.
     EXPECT_EQ(PageToWindow(v, -10, -10), first);
     EXPECT_EQ(PageToWindow(v, kPage.width + 10, kPage.height + 10), last);
@@ -135,8 +134,8 @@ TEST(ViewportInteger, NoWholeFactorFitsAsLargeAsItCan) {
 TEST(ViewportDegenerate, EmptySizesNeverDivideByZero) {
     const Viewport v = FitPage({0, 0}, {0, -3}, {0, 0});
     EXPECT_EQ(v.page, (PixelRect{0, 0, 1, 1}));
-    EXPECT_EQ(WindowToPage(v, 5, 5), (Point{0, 0}));
-    EXPECT_EQ(PageToWindow(v, 5, 5), (Point{0, 0}));
+    EXPECT_EQ(WindowToPage(v, 5, 5), (TPoint{0, 0}));
+    EXPECT_EQ(PageToWindow(v, 5, 5), (TPoint{0, 0}));
 }
 
 }  // namespace

@@ -12,16 +12,15 @@ namespace {
 
 using backend::Extent;
 using backend::FitPage;
-using backend::Point;
 using backend::VirtualPointer;
 
 struct MotionCase {
     const char* name;
     Extent window;
     Extent drawable;
-    Point start;                    // warped to first
-    std::vector<Point> moves;       // relative motions, in window units
-    Point expected;
+    TPoint start;                    // warped to first
+    std::vector<TPoint> moves;       // relative motions, in window units
+    TPoint expected;
 };
 
 using ::PrintTo;
@@ -50,9 +49,9 @@ TEST_P(VirtualPointerMotion, EndsWhereTheMouseWent) {
     const MotionCase& c = GetParam();
     VirtualPointer pointer;
     pointer.SetView(FitPage(c.window, c.drawable, {800, 600}));
-    pointer.Warp(c.start.x, c.start.y);
-    Point at = pointer.Position();
-    for (const Point& m : c.moves) at = pointer.MoveBy(m.x, m.y);
+    pointer.Warp(c.start.X, c.start.Y);
+    TPoint at = pointer.Position();
+    for (const TPoint& m : c.moves) at = pointer.MoveBy(m.X, m.Y);
     EXPECT_EQ(at, c.expected);
     EXPECT_EQ(pointer.Position(), c.expected);
 }
@@ -62,28 +61,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, VirtualPointerMotion, testing::ValuesIn(kMotions
 TEST(VirtualPointer, WarpsAreClampedToThePage) {
     VirtualPointer pointer;
     pointer.Warp(-5, 900);
-    EXPECT_EQ(pointer.Position(), (Point{0, 599}));
+    EXPECT_EQ(pointer.Position(), (TPoint{0, 599}));
     pointer.Warp(2147483647, -2147483647 - 1);
-    EXPECT_EQ(pointer.Position(), (Point{799, 0}));
+    EXPECT_EQ(pointer.Position(), (TPoint{799, 0}));
 }
 
 TEST(VirtualPointer, AnAbsoluteMoveTakesItBackToTheRealPointer) {
     VirtualPointer pointer;
     pointer.SetView(FitPage({1600, 1200}, {1600, 1200}, {800, 600}));
     pointer.Warp(200, 30);
-    EXPECT_EQ(pointer.MoveTo(1201, 1001), (Point{600, 500}));
-    EXPECT_EQ(pointer.Position(), (Point{600, 500}));
+    EXPECT_EQ(pointer.MoveTo(1201, 1001), (TPoint{600, 500}));
+    EXPECT_EQ(pointer.Position(), (TPoint{600, 500}));
     // Relative motion goes on from there.
-    EXPECT_EQ(pointer.MoveBy(4, 0), (Point{602, 500}));
+    EXPECT_EQ(pointer.MoveBy(4, 0), (TPoint{602, 500}));
 }
 
 TEST(VirtualPointer, KeepsItsPixelWhenTheWindowChanges) {
     VirtualPointer pointer;
     pointer.Warp(123, 456);
     pointer.SetView(FitPage({1000, 600}, {1000, 600}, {800, 600}));
-    EXPECT_EQ(pointer.Position(), (Point{123, 456}));
+    EXPECT_EQ(pointer.Position(), (TPoint{123, 456}));
     pointer.SetView(FitPage({3, 2}, {3, 2}, {800, 600}));
-    EXPECT_EQ(pointer.Position(), (Point{123, 456}));
+    EXPECT_EQ(pointer.Position(), (TPoint{123, 456}));
 }
 
 }  // namespace

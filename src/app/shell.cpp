@@ -3,13 +3,10 @@
 // board in the two pointer handlers.
 #include "app/uZentil.h"
 
+#include "base/virtual_keys.h"
 #include "platform/application.h"
 
 THairForm* HairForm = nullptr;
-
-namespace {
-constexpr std::uint16_t VK_ESCAPE = 27;
-}
 
 THairForm::THairForm() {
     // The form's stored settings.

@@ -2,7 +2,7 @@
 // cluster of short options.
 #include "args/gnu_args.h"
 
-namespace cli {
+namespace args {
 
 namespace {
 
@@ -10,12 +10,12 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 
 class Scanner {
 public:
-    Scanner(std::span<const std::string_view> args, std::span<const OptionRule> rules) : args_(args), rules_(rules) {}
+    Scanner(std::span<const std::string_view> words, std::span<const OptionRule> rules) : words_(words), rules_(rules) {}
 
     ArgScan Run() {
         bool optionsEnded = false;
-        for (next_ = 0; next_ < args_.size() && scan_.error.empty();) {
-            const std::string_view word = args_[next_++];
+        for (next_ = 0; next_ < words_.size() && scan_.error.empty();) {
+            const std::string_view word = words_[next_++];
             if (optionsEnded || word.size() < 2 || word[0] != '-')
                 scan_.items.push_back({-1, word});
             else if (word == "--")
@@ -60,10 +60,10 @@ private:
             else
                 scan_.items.push_back({option, text.substr(equals + 1)});
         } else if (rule.takesValue) {
-            if (next_ == args_.size())
+            if (next_ == words_.size())
                 scan_.error = "option " + Quoted(Dashed(rule)) + " requires an argument";
             else
-                scan_.items.push_back({option, args_[next_++]});
+                scan_.items.push_back({option, words_[next_++]});
         } else {
             scan_.items.push_back({option, {}});
         }
@@ -86,15 +86,15 @@ private:
             }
             if (at + 1 < cluster.size())
                 scan_.items.push_back({option, cluster.substr(at + 1)});
-            else if (next_ < args_.size())
-                scan_.items.push_back({option, args_[next_++]});
+            else if (next_ < words_.size())
+                scan_.items.push_back({option, words_[next_++]});
             else
                 scan_.error = "option requires an argument -- " + Quoted(cluster.substr(at, 1));
             return;
         }
     }
 
-    std::span<const std::string_view> args_;
+    std::span<const std::string_view> words_;
     std::span<const OptionRule> rules_;
     std::size_t next_ = 0;
     ArgScan scan_;
@@ -102,10 +102,10 @@ private:
 
 }  // namespace
 
-ArgScan ScanArgs(std::span<const std::string_view> args, std::span<const OptionRule> rules) {
-    return Scanner(args, rules).Run();
+ArgScan ScanArgs(std::span<const std::string_view> words, std::span<const OptionRule> rules) {
+    return Scanner(words, rules).Run();
 }
 
 std::string Dashed(const OptionRule& rule) { return "--" + std::string(rule.longName); }
 
-}  // namespace cli
+}  // namespace args

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli {
+namespace args {
 
 struct OptionRule {
     std::string_view longName;  // without the leading "--"
@@ -27,14 +27,14 @@ struct ArgScan {
     std::string error;           // empty when every word was understood
 };
 
-// Reads `args` (the words after the program's name) against `rules`. The
+// Reads `words` (the words after the program's name) against `rules`. The
 // scan stops at the first word it cannot understand and says why in `error`,
 // in the usual wording ("unrecognized option '--foo'"), without the
 // program's name; a caller acting on options in order (--help before a
 // mistake) still has the items read up to there.
-ArgScan ScanArgs(std::span<const std::string_view> args, std::span<const OptionRule> rules);
+ArgScan ScanArgs(std::span<const std::string_view> words, std::span<const OptionRule> rules);
 
 // The long name as it is written on the command line: "--" and the name.
 std::string Dashed(const OptionRule& rule);
 
-}  // namespace cli
+}  // namespace args

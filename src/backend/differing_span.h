@@ -49,9 +49,9 @@ inline ColumnSpan DifferingSpan(const std::uint8_t* a, const std::uint8_t* b, in
 // differing span is copied, then onSpan(y, first, end) is told of it, in
 // row order.
 template <class OnSpan>
-void CopyDifferingSpans(const VisiblePage& page, std::uint8_t* copy, PageArea area, OnSpan&& onSpan) {
-    const int left = std::max(area.left, 0), right = std::min(area.right, page.width);
-    const int top = std::max(area.top, 0), bottom = std::min(area.bottom, page.height);
+void CopyDifferingSpans(const VisiblePage& page, std::uint8_t* copy, TRect area, OnSpan&& onSpan) {
+    const int left = std::max(area.Left, 0), right = std::min(area.Right, page.width);
+    const int top = std::max(area.Top, 0), bottom = std::min(area.Bottom, page.height);
     if (right <= left) return;
     for (int y = top; y < bottom; ++y) {
         const std::uint8_t* row = page.pixels + std::size_t(y) * page.pitch + left;

@@ -14,13 +14,13 @@ namespace {
 
 // Rows whose spans touch or overlap the band below which they lie join it;
 // anything else starts a new band.
-void AddSpan(std::vector<FrameChange>& bands, int y, int first, int end) {
+void AddSpan(std::vector<TRect>& bands, int y, int first, int end) {
     if (!bands.empty()) {
-        FrameChange& last = bands.back();
-        if (last.bottom == y && first <= last.right && end >= last.left) {
-            last.left = std::min(last.left, first);
-            last.right = std::max(last.right, end);
-            last.bottom = y + 1;
+        TRect& last = bands.back();
+        if (last.Bottom == y && first <= last.Right && end >= last.Left) {
+            last.Left = std::min(last.Left, first);
+            last.Right = std::max(last.Right, end);
+            last.Bottom = y + 1;
             return;
         }
     }
@@ -58,12 +58,12 @@ PageMirror::PageChange& PageMirror::ChangeOf(const std::uint8_t* pixels) {
 
 // The `changed` area of the mirror now holds the page `taken`; the other
 // page of the chain may differ there.
-void PageMirror::MirrorChanged(const PageChange& taken, const PageArea& changed) {
+void PageMirror::MirrorChanged(const PageChange& taken, const TRect& changed) {
     for (PageChange& change : pages_)
         if (&change != &taken) change.Add(changed);
 }
 
-std::vector<FrameChange> PageMirror::Update() {
+std::vector<TRect> PageMirror::Update() {
     const VisiblePage& page = page_;
     const bool black = !page.pixels || !page.palette || page.width <= 0 || page.height <= 0 || page.pitch < page.width;
     if (black) {
@@ -101,8 +101,8 @@ void PageMirror::TakePalette(const PALETTEENTRY* palette) {
     }
 }
 
-std::vector<FrameChange> PageMirror::TakeChange(const VisiblePage& page, PageChange& change) {
-    const PageArea area = change.all ? PageArea{0, 0, width_, height_} : change.area;
+std::vector<TRect> PageMirror::TakeChange(const VisiblePage& page, PageChange& change) {
+    const TRect area = change.all ? TRect{0, 0, width_, height_} : change.area;
     change = PageChange{page.pixels, false, {}};
     if (!known_) {
         // One copy when the rows lie back to back: in WebAssembly each large
@@ -121,9 +121,9 @@ std::vector<FrameChange> PageMirror::TakeChange(const VisiblePage& page, PageCha
     // page's last state but whatever was sent to it last: what is compared
     // is what this page changed and what the mirror took from the other page
     // since this one was last taken in.
-    std::vector<FrameChange> bands;
+    std::vector<TRect> bands;
     bands.reserve(kMaxRects + 1);
-    PageArea taken;
+    TRect taken;
     CopyDifferingSpans(page, pixels_.data(), area, [&](int y, int first, int end) {
         AddSpan(bands, y, first, end);
         taken.Add({first, y, end, y + 1});

@@ -10,7 +10,7 @@
 
 #include "backend/backend.h"
 #include "backend/presenter.h"
-#include "base/page_area.h"
+#include "base/wintypes.h"
 
 namespace backend {
 
@@ -32,8 +32,8 @@ public:
     // changed rows in row order (at most kMaxRects). A page without pixels
     // is black at the size last taken. A new size or palette, or a mirror
     // that was told to forget, gives the whole page.
-    std::vector<FrameChange> Update();
-    std::vector<FrameChange> Update(const VisiblePage& page) {
+    std::vector<TRect> Update();
+    std::vector<TRect> Update(const VisiblePage& page) {
         Show(page);
         return Update();
     }
@@ -53,16 +53,16 @@ private:
     struct PageChange {
         const std::uint8_t* pixels = nullptr;
         bool all = true;  // anywhere
-        PageArea area;    // else only here
-        void Add(const PageArea& a) {
+        TRect area;    // else only here
+        void Add(const TRect& a) {
             if (!all) area.Add(a);
         }
     };
     void Resize(int width, int height);
     void TakePalette(const PALETTEENTRY* palette);
     PageChange& ChangeOf(const std::uint8_t* pixels);
-    void MirrorChanged(const PageChange& taken, const PageArea& changed);
-    std::vector<FrameChange> TakeChange(const VisiblePage& page, PageChange& change);
+    void MirrorChanged(const PageChange& taken, const TRect& changed);
+    std::vector<TRect> TakeChange(const VisiblePage& page, PageChange& change);
 
     PixelLayout layout_;
     int width_ = 0;

@@ -42,18 +42,18 @@ void PageScaler::Fit(const Viewport& viewport) {
     firstY_ = Firsts(sourceY_, viewport.pageSize.height);
 }
 
-PixelRect PageScaler::Cover(const FrameChange& part) const {
+PixelRect PageScaler::Cover(const TRect& part) const {
     const int pw = viewport_.pageSize.width, ph = viewport_.pageSize.height;
-    const int left = firstX_[std::size_t(std::clamp(part.left, 0, pw))];
-    const int right = firstX_[std::size_t(std::clamp(part.right, 0, pw))];
-    const int top = firstY_[std::size_t(std::clamp(part.top, 0, ph))];
-    const int bottom = firstY_[std::size_t(std::clamp(part.bottom, 0, ph))];
+    const int left = firstX_[std::size_t(std::clamp(part.Left, 0, pw))];
+    const int right = firstX_[std::size_t(std::clamp(part.Right, 0, pw))];
+    const int top = firstY_[std::size_t(std::clamp(part.Top, 0, ph))];
+    const int bottom = firstY_[std::size_t(std::clamp(part.Bottom, 0, ph))];
     if (right <= left || bottom <= top) return {};
     return {viewport_.page.x + left, viewport_.page.y + top, right - left, bottom - top};
 }
 
 PixelRect PageScaler::Draw(const std::uint8_t* pixels, int pitch, const std::array<std::uint32_t, 256>& lookup,
-                           const FrameChange& part, std::uint32_t* target, int targetPitch) const {
+                           const TRect& part, std::uint32_t* target, int targetPitch) const {
     const PixelRect cover = Cover(part);
     if (cover.width == 0) return cover;
     const int left = cover.x - viewport_.page.x;

@@ -23,14 +23,14 @@ public:
     // The window rectangle (drawable pixels) whose pixels show page pixels
     // of `part`; empty when none does (a page shrunk below its size skips
     // some pixels).
-    PixelRect Cover(const FrameChange& part) const;
+    PixelRect Cover(const TRect& part) const;
 
     // Draws Cover(part) from `pixels` (rows `pitch` bytes apart, the page
     // size the viewport was fitted for) through `lookup` into `target`, a
     // window buffer whose rows are `targetPitch` pixels apart and which
     // holds the whole drawable. Returns Cover(part).
     PixelRect Draw(const std::uint8_t* pixels, int pitch, const std::array<std::uint32_t, 256>& lookup,
-                   const FrameChange& part, std::uint32_t* target, int targetPitch) const;
+                   const TRect& part, std::uint32_t* target, int targetPitch) const;
 
 private:
     Viewport viewport_;

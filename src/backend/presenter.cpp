@@ -59,7 +59,7 @@ void Presenter::Show(const VisiblePage& page) {
         slot.changeKnown = false;
 }
 
-FrameChange Presenter::ShowBlack(PageFrame& slot) {
+TRect Presenter::ShowBlack(PageFrame& slot) {
     if (slot.black && slot.pixels == nullptr) return {};
     std::fill(slot.frame.begin(), slot.frame.end(), 0);
     slot.shadow.clear();
@@ -76,7 +76,7 @@ bool Presenter::TakePalette(const PALETTEENTRY* palette) {
     return true;
 }
 
-FrameChange Presenter::ConvertAll(PageFrame& slot, const VisiblePage& page) {
+TRect Presenter::ConvertAll(PageFrame& slot, const VisiblePage& page) {
     slot.shadow.resize(std::size_t(width_) * height_);
     for (int y = 0; y < height_; ++y) {
         const std::uint8_t* row = page.pixels + std::size_t(y) * page.pitch;
@@ -87,8 +87,8 @@ FrameChange Presenter::ConvertAll(PageFrame& slot, const VisiblePage& page) {
     return {0, 0, width_, height_};
 }
 
-FrameChange Presenter::ConvertChanges(PageFrame& slot, const VisiblePage& page, const PageArea& area) {
-    FrameChange change;
+TRect Presenter::ConvertChanges(PageFrame& slot, const VisiblePage& page, const TRect& area) {
+    TRect change;
     CopyDifferingSpans(page, slot.shadow.data(), area, [&](int y, int first, int end) {
         const std::size_t at = std::size_t(y) * width_ + first;
         ConvertSpan(&slot.shadow[at], &slot.frame[at], end - first, lookup_);
@@ -97,7 +97,7 @@ FrameChange Presenter::ConvertChanges(PageFrame& slot, const VisiblePage& page, 
     return change;
 }
 
-FrameChange Presenter::Present() {
+TRect Presenter::Present() {
     const VisiblePage& page = page_;
     if (!page.pixels || !page.palette || page.width <= 0 || page.height <= 0 || page.pitch < page.width) {
         // Black stays on a frame already black, or else goes on the frame
@@ -119,7 +119,7 @@ FrameChange Presenter::Present() {
     slot.used = ++clock_;
     // What the display did not name cannot differ from what this page
     // showed when it was last presented.
-    const PageArea area = slot.changeKnown ? slot.pending : PageArea{0, 0, width_, height_};
+    const TRect area = slot.changeKnown ? slot.pending : TRect{0, 0, width_, height_};
     slot.changeKnown = true;
     slot.pending = {};
     if (slot.shadow.empty()) return ConvertAll(slot, page);

@@ -7,12 +7,9 @@
 #include <vector>
 
 #include "backend/backend.h"
-#include "base/page_area.h"
+#include "base/wintypes.h"
 
 namespace backend {
-
-// The part of a frame that a present changed; empty when nothing did.
-using FrameChange = PageArea;
 
 // How a frame pixel holds its colour: a 0x00RRGGBB word, as a 32-bit RGB888
 // texture takes it, or the bytes R, G, B, 255 in memory order, as a
@@ -36,8 +33,8 @@ public:
     // changed in that frame. A page without pixels shows black at the size
     // last shown (800 x 600 before any page); a new size or a palette
     // change converts everything.
-    FrameChange Present();
-    FrameChange Present(const VisiblePage& page) {
+    TRect Present();
+    TRect Present(const VisiblePage& page) {
         Show(page);
         return Present();
     }
@@ -68,14 +65,14 @@ private:
         std::vector<std::uint8_t> shadow;      // the page as last converted; empty when not valid
         bool black = true;                     // the frame is all black
         bool changeKnown = true;               // `pending` holds all that changed
-        PageArea pending;
+        TRect pending;
         std::uint64_t used = 0;
     };
     void Resize(int width, int height);
-    FrameChange ShowBlack(PageFrame& slot);
+    TRect ShowBlack(PageFrame& slot);
     bool TakePalette(const PALETTEENTRY* palette);
-    FrameChange ConvertAll(PageFrame& slot, const VisiblePage& page);
-    FrameChange ConvertChanges(PageFrame& slot, const VisiblePage& page, const PageArea& area);
+    TRect ConvertAll(PageFrame& slot, const VisiblePage& page);
+    TRect ConvertChanges(PageFrame& slot, const VisiblePage& page, const TRect& area);
 
     int width_ = 800;
     int height_ = 600;

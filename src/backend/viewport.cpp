@@ -64,12 +64,12 @@ Viewport FitPage(Extent window, Extent drawable, Extent pageSize, PageScale scal
     return v;
 }
 
-Point WindowToPage(const Viewport& v, int x, int y) {
+TPoint WindowToPage(const Viewport& v, int x, int y) {
     return {WindowToCentre(x, v.window.width, v.drawable.width, v.page.x, v.page.width, v.pageSize.width),
             WindowToCentre(y, v.window.height, v.drawable.height, v.page.y, v.page.height, v.pageSize.height)};
 }
 
-Point PageToWindow(const Viewport& v, int x, int y) {
+TPoint PageToWindow(const Viewport& v, int x, int y) {
     return {CentreToWindow(x, v.pageSize.width, v.page.x, v.page.width, v.window.width, v.drawable.width),
             CentreToWindow(y, v.pageSize.height, v.page.y, v.page.height, v.window.height, v.drawable.height)};
 }

@@ -3,6 +3,8 @@
 // page pixel that is drawn under it.
 #pragma once
 
+#include "base/wintypes.h"
+
 namespace backend {
 
 struct Extent {
@@ -19,12 +21,6 @@ struct PixelRect {
     int width = 0;
     int height = 0;
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
-};
-
-struct Point {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
 };
 
 // The window is measured twice: in the units its mouse events use (window)
@@ -51,11 +47,11 @@ Viewport FitPage(Extent window, Extent drawable, Extent pageSize, PageScale scal
 
 // The page pixel under the centre of window pixel (x, y); points in the bars
 // or outside the window clamp to the nearest page edge.
-Point WindowToPage(const Viewport& viewport, int x, int y);
+TPoint WindowToPage(const Viewport& viewport, int x, int y);
 
 // The window pixel that holds the centre of page pixel (x, y), the page
 // point first clamped to the page. WindowToPage gives the page point back
 // whenever a page pixel is at least as large as a window pixel.
-Point PageToWindow(const Viewport& viewport, int x, int y);
+TPoint PageToWindow(const Viewport& viewport, int x, int y);
 
 }  // namespace backend

@@ -33,13 +33,13 @@ void VirtualPointer::SetView(const Viewport& view) {
     y_.Measure(view.pageSize.height, view.page.height, view.window.height, view.drawable.height);
 }
 
-Point VirtualPointer::MoveTo(int x, int y) {
-    const Point p = WindowToPage(view_, x, y);
-    Warp(p.x, p.y);
+TPoint VirtualPointer::MoveTo(int x, int y) {
+    const TPoint p = WindowToPage(view_, x, y);
+    Warp(p.X, p.Y);
     return p;
 }
 
-Point VirtualPointer::MoveBy(int dx, int dy) {
+TPoint VirtualPointer::MoveBy(int dx, int dy) {
     x_.Move(dx);
     y_.Move(dy);
     return Position();
@@ -50,6 +50,6 @@ void VirtualPointer::Warp(int x, int y) {
     y_.Put(y);
 }
 
-Point VirtualPointer::Position() const { return {x_.Pixel(), y_.Pixel()}; }
+TPoint VirtualPointer::Position() const { return {x_.Pixel(), y_.Pixel()}; }
 
 }  // namespace backend

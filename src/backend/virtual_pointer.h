@@ -20,17 +20,17 @@ public:
 
     // The real pointer moved to window point (x, y), with no lock: the page
     // pixel under it, which becomes the pointer's place.
-    Point MoveTo(int x, int y);
+    TPoint MoveTo(int x, int y);
 
     // The mouse moved by (dx, dy) window units under the lock: the pointer
     // goes as far as the real one would on the page, fractions kept for the
     // next move, and stops at the page's edges.
-    Point MoveBy(int dx, int dy);
+    TPoint MoveBy(int dx, int dy);
 
     // Puts the pointer on a page pixel (clamped to the page), at its centre.
     void Warp(int x, int y);
 
-    Point Position() const;
+    TPoint Position() const;
 
 private:
     // One axis in fine units: a page pixel is `perPixel` of them, and a

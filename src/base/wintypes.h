@@ -1,6 +1,7 @@
 // The handful of plain types every layer shares: integers, rectangles, points, palette entries.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 using DWORD = std::uint32_t;
@@ -9,12 +10,29 @@ using HRESULT = std::int32_t;
 using COLORREF = std::uint32_t;  // 0x00BBGGRR, red in the low byte
 
 // Right and Bottom lie just outside the rectangle: it covers Right - Left
-// columns and Bottom - Top rows.
+// columns and Bottom - Top rows. The one rectangle of every layer: blits,
+// the layout data, the sprite's clip, and the page areas the display names
+// as written and a screen compares and sends.
 struct TRect {
     std::int32_t Left = 0;
     std::int32_t Top = 0;
     std::int32_t Right = 0;
     std::int32_t Bottom = 0;
+    // Covers nothing when either run is empty.
+    constexpr bool Empty() const { return Right <= Left || Bottom <= Top; }
+    // Grows to the smallest rectangle that also covers a; an empty a adds
+    // nothing, and an empty rectangle grown by a becomes a.
+    constexpr void Add(const TRect& a) {
+        if (a.Empty()) return;
+        if (Empty()) {
+            *this = a;
+            return;
+        }
+        Left = std::min(Left, a.Left);
+        Top = std::min(Top, a.Top);
+        Right = std::max(Right, a.Right);
+        Bottom = std::max(Bottom, a.Bottom);
+    }
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 

@@ -1,23 +1,26 @@
-// The player's options over the GNU-style scan, values checked as they come.
+// The player's options over the command-line reading every program
+// shares, values checked as they come.
 #include "cli/options.h"
 
 #include <charconv>
 
-#include "args/gnu_args.h"
+#include "args/command_line.h"
 
 namespace cli {
 
 namespace {
 
-enum OptionIndex { kWindow, kFullscreen, kScale, kDisplay, kHelp, kVersion };
+using args::ArgItem;
+using args::CommandLine;
+using args::OptionRule;
+
+enum OptionIndex { kWindow, kFullscreen, kScale, kDisplay };
 
 constexpr OptionRule kRules[] = {
-    {"window", 0, false}, {"fullscreen", 0, false}, {"scale", 0, true},
-    {"display", 0, true}, {"help", 'h', false},     {"version", 0, false},
-};
+    {"window", 0, false}, {"fullscreen", 0, false}, {"scale", 0, true}, {"display", 0, true}};
 
 std::string BadValue(std::string_view value, OptionIndex option) {
-    return "invalid argument '" + std::string(value) + "' for '" + Dashed(kRules[option]) + "'";
+    return "invalid argument '" + std::string(value) + "' for '" + args::Dashed(kRules[option]) + "'";
 }
 
 // A monitor number: decimal digits only, from 0 up.
@@ -27,19 +30,12 @@ bool ReadDisplay(std::string_view text, int& display) {
     return ec == std::errc{} && end == text.data() + text.size();
 }
 
-// Applies one item; false (with the cause in options.error) when it is
-// wrong, true with options.action set when it ends the reading.
+// Applies one option; false (with the cause in options.error) when its
+// value is wrong.
 bool Apply(const ArgItem& item, Options& options) {
     using backend::PageScale;
     using backend::WindowMode;
     switch (item.option) {
-    case -1:
-        if (options.folder) {
-            options.error = "extra operand '" + std::string(item.value) + "'";
-            return false;
-        }
-        options.folder = std::string(item.value);
-        return true;
     case kWindow: options.screen.mode = WindowMode::Window; return true;
     case kFullscreen: options.screen.mode = WindowMode::FullScreen; return true;
     case kScale:
@@ -58,27 +54,32 @@ bool Apply(const ArgItem& item, Options& options) {
             return false;
         }
         return true;
-    case kHelp: options.action = Options::Action::Help; return true;
-    case kVersion: options.action = Options::Action::Version; return true;
     default: return true;
     }
 }
 
 }  // namespace
 
-Options ParseOptions(std::span<const std::string_view> args) {
-    const ArgScan scan = ScanArgs(args, kRules);
+Options ParseOptions(std::span<const std::string_view> words) {
+    const CommandLine line = args::ReadCommandLine(words, kRules, {0, 1});
     Options options;
-    for (const ArgItem& item : scan.items) {
+    // The options read come before whatever stopped the reading, so a bad
+    // value among them is the first mistake.
+    for (const ArgItem& item : line.options) {
         if (!Apply(item, options)) {
             options.action = Options::Action::Fail;
             return options;
         }
-        if (options.action != Options::Action::Play) return options;
     }
-    if (!scan.error.empty()) {
+    if (!line.operands.empty()) options.folder = std::string(line.operands.front());
+    switch (line.action) {
+    case CommandLine::Action::Run: options.action = Options::Action::Play; break;
+    case CommandLine::Action::Help: options.action = Options::Action::Help; break;
+    case CommandLine::Action::Version: options.action = Options::Action::Version; break;
+    case CommandLine::Action::Mistake:
         options.action = Options::Action::Fail;
-        options.error = scan.error;
+        options.error = line.error;
+        break;
     }
     return options;
 }

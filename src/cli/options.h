@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "args/command_line.h"
 #include "backend/sdl/sdl_backend.h"
 
 namespace cli {
@@ -14,7 +15,8 @@ namespace cli {
 // Exit statuses, as the usage text lists them.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitNoDisplay = 1;
-inline constexpr int kExitUsage = 2;
+inline constexpr int kExitErrorShown = 1;  // an error box was shown during the run
+inline constexpr int kExitUsage = args::kExitUsage;
 
 struct Options {
     enum class Action { Play, Help, Version, Fail };
@@ -28,6 +30,6 @@ struct Options {
 // --version ends the reading there, a later --window or --fullscreen
 // overrides an earlier one, and the first word not understood (an unknown
 // option, a bad value, a second FOLDER) makes it fail.
-Options ParseOptions(std::span<const std::string_view> args);
+Options ParseOptions(std::span<const std::string_view> words);
 
 }  // namespace cli

@@ -2,9 +2,7 @@
 // environment it looks at and its exit statuses.
 #include "cli/usage.h"
 
-#ifndef ZENTIL_VERSION
-#error "ZENTIL_VERSION comes from the build (the project's version)"
-#endif
+#include "args/version.h"
 
 namespace cli {
 
@@ -17,7 +15,12 @@ Shows a title with a blinking sign and a start button; a click on the start
 button opens a board of hairs, where a click on a black pixel of a hair
 toggles it.
 The layout and the pictures are read from FOLDER (default: the current
-folder).
+folder). With no FOLDER, when the current folder holds none of the files
+below, the demo board installed with the program is played, and a line on
+standard error says so.
+An error that stops a step of the play is shown in a message box and also
+written to standard error, naming the file it concerns; the program goes on
+after the box.
 
 OPTIONS
   --window          play in a resizable 800 x 600 window; the picture is
@@ -59,12 +62,14 @@ ENVIRONMENT
 
 EXIT STATUS
   0                 the program ended (Esc on the board, or a close request)
-  1                 no display could be opened
+                    and no error message was shown
+  1                 an error message was shown while playing, or no display
+                    could be opened
   2                 a mistake on the command line, or a FOLDER that cannot
                     be entered
 )";
 }
 
-std::string VersionText() { return std::string("zentil ") + ZENTIL_VERSION + "\n"; }
+std::string VersionText() { return args::VersionLine(kProgramName) + "\n"; }
 
 }  // namespace cli

@@ -3,16 +3,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace cli {
+
+// The player's name, as its messages begin.
+inline constexpr std::string_view kProgramName = "zentil";
 
 // The whole usage text, ending in a newline.
 std::string UsageText();
 
 // "zentil VERSION" and a newline.
 std::string VersionText();
-
-// The line that follows a command-line mistake.
-inline constexpr const char* kTryHelp = "Try 'zentil --help'.";
 
 }  // namespace cli

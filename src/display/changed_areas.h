@@ -5,17 +5,17 @@
 
 #include <utility>
 
-#include "base/page_area.h"
+#include "base/wintypes.h"
 
 // The record of a chain's two pages, indexed by pixel buffer (0 or 1).
 class ChangedAreas {
 public:
     // A new chain's pages were never shown: all of each counts as changed.
-    ChangedAreas(int width, int height) : pages_{PageArea{0, 0, width, height}, PageArea{0, 0, width, height}} {}
-    void Wrote(int page, const PageArea& area) { pages_[page].Add(area); }
+    ChangedAreas(int width, int height) : pages_{TRect{0, 0, width, height}, TRect{0, 0, width, height}} {}
+    void Wrote(int page, const TRect& area) { pages_[page].Add(area); }
     // What was written to `page` since the last Take; the record starts afresh.
-    PageArea Take(int page) { return std::exchange(pages_[page], PageArea{}); }
+    TRect Take(int page) { return std::exchange(pages_[page], TRect{}); }
 
 private:
-    PageArea pages_[2];
+    TRect pages_[2];
 };

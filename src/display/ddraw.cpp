@@ -122,7 +122,7 @@ std::span<std::uint8_t> IDirectDrawSurface::MutablePixels() {
     return {WritableData(false), std::size_t(width_) * std::size_t(height_)};
 }
 
-inline void IDirectDrawSurface::Wrote(const PageArea& area) {
+inline void IDirectDrawSurface::Wrote(const TRect& area) {
     if (!chain_) return;
     chain_->changed.Wrote(chain_->front ^ (isBack_ ? 1 : 0), area);
     chain_->drawn = true;
@@ -332,7 +332,7 @@ HRESULT IDirectDraw::CreatePalette(DWORD flags, const PALETTEENTRY* entries, IDi
 void IDirectDraw::ShowVisible() {
     if (!primary_ || !modeSet_) return;
     IDirectDrawSurface::Chain& chain = *primary_->chain_;
-    const PageArea changed = chain.changed.Take(chain.front);
+    const TRect changed = chain.changed.Take(chain.front);
     backend::VisiblePage page{primary_->Data(), primary_->width_, primary_->height_, primary_->width_,
                               displayPalette_.data()};
     page.changeKnown = true;

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "base/page_area.h"
+#include "base/wintypes.h"
 #include "base/wintypes.h"
 #include "display/pixel_store.h"
 #include "platform/gdi.h"
@@ -221,7 +221,7 @@ private:
     bool IsVisible() const;
     void TouchedVisible();
     // Notes `area` as written, for the display's changed areas.
-    void Wrote(const PageArea& area);
+    void Wrote(const TRect& area);
 
     IDirectDraw* owner_;
     int width_;

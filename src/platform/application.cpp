@@ -2,15 +2,31 @@
 #include "platform/application.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/exceptions.h"
 #include "platform/timer.h"
 
 TApplication* Application = nullptr;
 
+namespace {
+
+// The player's own doing, as against requests from the window or the box.
+bool IsInput(const backend::Event& event) {
+    return event.kind == backend::EventKind::MouseMove || event.kind == backend::EventKind::MouseDown ||
+           event.kind == backend::EventKind::KeyDown;
+}
+
+}  // namespace
+
 std::string MessageBoxText(const std::string& message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
     return message;
+}
+
+std::string ErrorLine(const std::string& boxText, const std::string& fileName) {
+    if (fileName.empty() || boxText.find(fileName) != std::string::npos) return "zentil: " + boxText;
+    return "zentil: " + fileName + ": " + boxText;
 }
 
 TApplication::TApplication() {
@@ -45,15 +61,24 @@ void TApplication::Guarded(Handler&& handler) {
 
 void TApplication::HandleException(const std::exception& error) {
     if (auto* e = dynamic_cast<const Exception*>(&error))
-        ShowException(e->Message());
+        ShowException(e->Message(), e->FileName());
     else if (dynamic_cast<const std::bad_alloc*>(&error))
         ShowException("Out of memory");
     else
         ShowException(error.what());
 }
 
-void TApplication::ShowException(const std::string& message) {
-    backend::Current().ErrorBox(Title, MessageBoxText(message));
+void TApplication::ShowException(const std::string& message, const std::string& fileName) {
+    const std::string text = MessageBoxText(message);
+    // The line goes out before the box, which may wait for the player: a
+    // terminal or a log has it while the box is up.
+    std::fprintf(stderr, "%s\n", ErrorLine(text, fileName).c_str());
+    std::fflush(stderr);
+    // Counted for the exit status: the loop goes on after the box, but the
+    // run is no success any more.
+    ++errorsShown_;
+    backend::Current().ErrorBox(Title, text);
+    boxOpen_ = true;
 }
 
 void TApplication::Terminate() { quitPosted_ = true; }
@@ -64,13 +89,19 @@ void TApplication::ShowMainForm() {
 
 void TApplication::Run() {
     ShowMainForm();
+    Resume();
+}
+
+bool TApplication::Resume() {
     while (!terminated_) {
-        if (!HandleMessage() && !terminated_) WaitMessage();
+        if (!HandleMessage() && !terminated_ && !WaitMessage()) break;
     }
+    return !terminated_;
 }
 
 std::optional<std::uint32_t> TApplication::NextTimerDue() const {
     std::optional<std::uint32_t> due;
+    if (boxOpen_) return due;
     const std::uint32_t now = backend::Current().Now();
     for (TTimer* t : timers_) {
         if (!t->Running()) continue;
@@ -80,10 +111,10 @@ std::optional<std::uint32_t> TApplication::NextTimerDue() const {
     return due;
 }
 
-void TApplication::WaitMessage() {
+bool TApplication::WaitMessage() {
     std::int32_t timeout = -1;
     if (auto due = NextTimerDue()) timeout = std::max<std::int32_t>(0, std::int32_t(*due - backend::Current().Now()));
-    backend::Current().WaitEvent(timeout);
+    return backend::Current().WaitEvent(timeout);
 }
 
 bool TApplication::ProcessMessage() {
@@ -93,9 +124,14 @@ bool TApplication::ProcessMessage() {
     }
     backend::Event event;
     if (backend::Current().PollEvent(event)) {
-        Dispatch(event);
+        if (event.kind == backend::EventKind::BoxAnswered)
+            boxOpen_ = false;
+        else if (!(boxOpen_ && IsInput(event)))  // the box is modal: the page gets no input meanwhile
+            Dispatch(event);
         return true;
     }
+    // Only the answer goes on while the box is up.
+    if (boxOpen_) return false;
     // Timer messages come only when nothing else is waiting, the earliest
     // due first.
     const std::uint32_t now = backend::Current().Now();
@@ -113,7 +149,7 @@ bool TApplication::ProcessMessage() {
 bool TApplication::HandleMessage() {
     if (ProcessMessage()) return true;
     bool done = true;
-    if (OnIdle) Guarded([&] { OnIdle(this, done); });
+    if (OnIdle && !boxOpen_) Guarded([&] { OnIdle(this, done); });
     return !done;
 }
 
@@ -128,15 +164,10 @@ void TApplication::Dispatch(const backend::Event& event) {
     Guarded([&] {
         switch (event.kind) {
         case backend::EventKind::MouseMove: form->MouseMove(shift, x, y); break;
-        case backend::EventKind::MouseDown: {
-            const TMouseButton button = event.button == backend::Button::Right    ? TMouseButton::mbRight
-                                        : event.button == backend::Button::Middle ? TMouseButton::mbMiddle
-                                                                                  : TMouseButton::mbLeft;
-            form->MouseDown(button, shift, x, y);
-            break;
-        }
+        case backend::EventKind::MouseDown: form->MouseDown(event.button, shift, x, y); break;
         case backend::EventKind::KeyDown: form->KeyDown(event.key, shift); break;
         case backend::EventKind::CloseRequest: form->Close(); break;
+        case backend::EventKind::BoxAnswered: break;
         }
     });
 }

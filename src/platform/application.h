@@ -33,9 +33,15 @@ public:
         forms_.push_back(std::move(form));
     }
 
-    // Shows the main form (which activates it) and runs the message loop
-    // until the application is terminated.
+    // Shows the main form (which activates it) and runs the message loop:
+    // until the application is terminated, or, with a backend its host
+    // steps, until the loop would wait (the host then calls Resume).
     void Run();
+    // Runs the message loop on from where it waited: messages one at a time,
+    // the idle handler when none is there, the backend's wait between them,
+    // until the application is terminated or the backend hands the wait to
+    // its host. True while the application runs.
+    bool Resume();
 
     // The steps of the loop. ShowMainForm shows and activates the main form.
     // HandleMessage handles one message if one is there, or else runs the
@@ -44,17 +50,30 @@ public:
     void ShowMainForm();
     bool HandleMessage();
     // Waits until a message may be there: an event, or a timer falling due.
-    void WaitMessage();
-    // The time the next timer tick falls due, if a timer runs.
+    // False when the backend handed the wait to its host.
+    bool WaitMessage();
+    // The time the next timer tick falls due, if a timer runs and no error
+    // box holds the loop.
     std::optional<std::uint32_t> NextTimerDue() const;
 
     // Posts the quit message: the loop ends once it gets there.
     void Terminate();
     bool Terminated() const { return terminated_; }
 
-    // The default handling of an error that left a handler: one message box.
+    // The default handling of an error that left a handler: one modal
+    // message box. The handler has ended where it failed and what it did
+    // stays done; until the player has answered the box, no handler runs,
+    // no timer ticks, the idle handler waits and the player's input is
+    // dropped; then the loop goes on.
     void HandleException(const std::exception& error);
-    void ShowException(const std::string& message);
+    // Shows the message in the box, and first writes its ErrorLine to
+    // standard error; counts the box. The loop goes on afterwards.
+    void ShowException(const std::string& message, const std::string& fileName = {});
+    // How many error boxes have been shown; the program start ends with a
+    // failure status when any was.
+    int ErrorsShown() const { return errorsShown_; }
+    // An error box is up and not yet answered.
+    bool BoxOpen() const { return boxOpen_; }
 
     TIdleEvent OnIdle;
     std::string Title = "Zentil";
@@ -76,6 +95,8 @@ private:
 
     bool terminated_ = false;
     bool quitPosted_ = false;
+    bool boxOpen_ = false;
+    int errorsShown_ = 0;
     std::vector<std::unique_ptr<TForm>> forms_;
     std::vector<TTimer*> timers_;
 };
@@ -86,3 +107,9 @@ extern TApplication* Application;
 // The message box text: the message, with a full stop added when its last
 // character sorts after ".".
 std::string MessageBoxText(const std::string& message);
+
+// The line standard error gets for a box: "zentil: ", the file the error
+// concerns and ": " where one is known, then the box text. A text that
+// already holds the file's name ("Cannot open file napis.bmp.") does not
+// get it a second time in front.
+std::string ErrorLine(const std::string& boxText, const std::string& fileName);

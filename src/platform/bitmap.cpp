@@ -62,7 +62,15 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
 TBitmap::TBitmap() : palette_(std::make_unique<LogPalette>()) {}
 TBitmap::~TBitmap() = default;
 
-void TBitmap::LoadFromFile(const std::string& fileName) { LoadFromMemory(ReadWholeFile(fileName)); }
+void TBitmap::LoadFromFile(const std::string& fileName) {
+    try {
+        LoadFromMemory(ReadWholeFile(fileName));
+    } catch (Exception& error) {
+        // The decoder sees bytes only; the name is known here.
+        error.SetFileName(fileName);
+        throw;
+    }
+}
 
 void TBitmap::LoadFromMemory(std::span<const std::uint8_t> data) {
     BmpPicture picture = DecodeBmp(data);

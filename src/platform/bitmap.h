@@ -22,7 +22,8 @@ public:
     // file cannot be opened, EInvalidGraphic when it is no BMP this reader
     // takes or is malformed, EReadError when the file ends before the
     // picture, EOutOfResources when the claimed picture is too large to hold.
-    // On any error the bitmap keeps what it held before.
+    // On any error the bitmap keeps what it held before. Every error raised
+    // carries fileName as its FileName.
     void LoadFromFile(const std::string& fileName);
     // The same from bytes already in memory (the fuzzers and tests use it).
     void LoadFromMemory(std::span<const std::uint8_t> data);

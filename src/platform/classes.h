@@ -4,14 +4,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/mouse_button.h"
 #include "base/shift_state.h"
 
 class TObject {
 public:
     virtual ~TObject() = default;
 };
-
-enum class TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
 
 using TCursor = std::int16_t;
 constexpr TCursor crDefault = 0;

@@ -13,7 +13,9 @@ std::string InOutErrorMessage(int code) {
 }
 
 EInOutError::EInOutError(int code) : Exception(InOutErrorMessage(code)), ErrorCode(code) {}
-EFOpenError::EFOpenError(const std::string& fileName) : EStreamError("Cannot open file " + fileName) {}
+EFOpenError::EFOpenError(const std::string& fileName) : EStreamError("Cannot open file " + fileName) {
+    SetFileName(fileName);
+}
 EReadError::EReadError() : EStreamError("Stream read error") {}
 EInvalidGraphic::EInvalidGraphic() : Exception("Bitmap image is not valid") {}
 EOutOfResources::EOutOfResources() : Exception("Out of system resources") {}

@@ -12,8 +12,15 @@ public:
     const std::string& Message() const { return message_; }
     const char* what() const noexcept override { return message_.c_str(); }
 
+    // The file the error concerns, as its reader was given the name; empty
+    // where none is known. The box shows Message() alone; the line on
+    // standard error names the file too (see ErrorLine).
+    const std::string& FileName() const { return fileName_; }
+    void SetFileName(std::string fileName) { fileName_ = std::move(fileName); }
+
 private:
     std::string message_;
+    std::string fileName_;
 };
 
 // Text-file errors carry the run-time library's numeric code; the message
@@ -26,7 +33,7 @@ public:
 std::string InOutErrorMessage(int code);
 
 class EStreamError : public Exception { using Exception::Exception; };
-// "Cannot open file %s", the name exactly as passed.
+// "Cannot open file %s", the name exactly as passed; it is the FileName too.
 class EFOpenError : public EStreamError {
 public:
     explicit EFOpenError(const std::string& fileName);

@@ -119,6 +119,7 @@ void TextFile::Release() {
 
 void TextFile::Open(const std::string& fileName) {
     Release();
+    fileName_ = fileName;
     // The system would see a name with a NUL byte as a shorter, other name.
     if (fileName.empty() || fileName.find('\0') != std::string::npos) {
         error_ = 3;
@@ -156,6 +157,7 @@ void TextFile::Open(const std::string& fileName) {
 
 void TextFile::OpenMemory(std::span<const std::uint8_t> data) {
     Release();
+    fileName_.clear();
     memory_ = true;
     data_ = data.data();
     len_ = data.size();
@@ -263,6 +265,8 @@ void TextFile::Check() {
     if (error_) {
         const int code = error_;
         error_ = 0;
-        throw EInOutError(code);
+        EInOutError error(code);
+        error.SetFileName(fileName_);
+        throw error;
     }
 }

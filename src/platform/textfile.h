@@ -30,7 +30,8 @@ public:
     void SkipLine();
     void Close();
     // Raises EInOutError with the code recorded since the previous check,
-    // if there is one, and clears the record.
+    // if there is one, and clears the record. Its FileName is the name last
+    // given to Open (empty after OpenMemory), also once the file is closed.
     void Check();
 
     bool IsOpen() const;
@@ -63,4 +64,5 @@ private:
     bool afterCr_ = false;   // the last byte passed over was a CR
     std::string token_;
     int tokenLine_ = 0;
+    std::string fileName_;  // kept by Release: a check after Close still names the file
 };

@@ -14,6 +14,8 @@ let toy, page;
 // The native session so far: each browser step adds the same lines.
 const script = [];
 let shotCount = 0;
+// Where the board begins in the script: the lines after the start click.
+let boardOpened = 0;
 
 // The native driver's picture after the session so far.
 function nativeShot() {
@@ -30,6 +32,32 @@ async function assertCanvasIsNative(what) {
 // The state line the native driver prints after the session so far.
 function nativeState() {
   return JSON.parse(replay(content, [...script, 'state']).at(-1));
+}
+
+// The board as the session has made it, with no pointer drawn anywhere: the
+// native session with the same clicks and none of the board's moves (a click
+// hits by its own coordinates, and before the first move the board is drawn
+// on both pages without the pointer).
+function bareBoard() {
+  const clicks = script.slice(boardOpened).filter((line) => line.startsWith('down left'));
+  const file = path.join(shots, `bare-${++shotCount}.png`);
+  const lines = replay(content, [...script.slice(0, boardOpened), ...clicks, 'state', `shot ${file}`]);
+  assert.equal(JSON.parse(lines.at(-1)).FFreshPage, true, 'the board with no pointer had no move');
+  return readShot(file);
+}
+
+// How many pixels differ between two pictures of the page inside the
+// rectangle [left, top, right, bottom] and outside it.
+function differencesAround(a, b, [left, top, right, bottom]) {
+  let inside = 0, outside = 0;
+  for (let y = 0; y < a.height; ++y)
+    for (let x = 0; x < a.width; ++x) {
+      const i = (y * a.width + x) * 4;
+      if (a.rgba[i] === b.rgba[i] && a.rgba[i + 1] === b.rgba[i + 1] && a.rgba[i + 2] === b.rgba[i + 2]) continue;
+      if (x >= left && x < right && y >= top && y < bottom) ++inside;
+      else ++outside;
+    }
+  return { inside, outside };
 }
 
 async function move(x, y) {
@@ -99,6 +127,7 @@ test('the sign changes within 1.2 s', async () => {
 
 test('a start click opens the board', async () => {
   await click(384, 420);
+  boardOpened = script.length;
   assert.equal(nativeState().FInTitle, false);
   await assertCanvasIsNative('the board');
   assert.equal(await page.evaluate(() => document.pointerLockElement?.id), 'stage', 'the click took the pointer lock');
@@ -146,6 +175,46 @@ test('a walk over the board shows the native picture after every move', async ()
   for (const [x, y] of walk) {
     await move(x, y);
     await assertCanvasIsNative(`the board after a move to ${x},${y}`);
+  }
+});
+
+// Places far enough apart that no two pointer pictures overlap.
+const places = [[120, 420], [560, 180], [300, 470], [620, 420]];
+
+test('a board move leaves no pointer picture where the pointer stood', async () => {
+  // Each page is handed back what its pointer covered there two moves ago;
+  // after every move the whole page but the pointer's new place must be the
+  // board itself.
+  const { FWidth: w, FHeight: h } = nativeState().FBoardCursor;
+  assert.ok(w > 0 && h > 0, 'the board pointer has a picture');
+  const bare = bareBoard();
+  for (const [k, [x, y]] of places.entries()) {
+    await move(x, y);
+    const shown = await canvasPicture(page);
+    const { inside, outside } = differencesAround(shown, bare, [x, y, x + w, y + h]);
+    assert.ok(inside > 0, `the pointer is drawn at ${x},${y}`);
+    const left = places.slice(0, k).map(([px, py]) => differencesAround(shown, bare, [px, py, px + w, py + h]).inside);
+    assert.equal(outside, 0, `after the move to ${x},${y}, ${outside} pixels outside the pointer are not the board ` +
+                             `(at the pointer's earlier places: ${left.join(', ') || 'none'})`);
+  }
+});
+
+test('a right click shows the other page, and a second one brings the first back', async () => {
+  // The last two moves went to different places, so the hidden page shows
+  // the pointer where it stood one move earlier.
+  const shown = await canvasPicture(page);
+  const file = path.join(shots, 'hidden.png');
+  replay(content, [...script, `shot-hidden ${file}`]);
+  const hidden = readShot(file);
+  assert.ok(differingPixels(shown, hidden) > 0, 'the two pages differ before the right click');
+  const [x, y] = places.at(-1);
+  for (const [what, expected] of [['the hidden page', hidden], ['the first page again', shown]]) {
+    await page.mouse.down({ button: 'right' });
+    await page.mouse.up({ button: 'right' });
+    script.push(`down right ${x} ${y}`);
+    const now = await canvasPicture(page);
+    assert.equal(differingPixels(now, expected), 0, `a right click shows ${what}`);
+    await assertCanvasIsNative(`${what} after a right click`);
   }
 });
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The real programs' command lines, with no display at all: --help and
-# --version answer and exit 0, mistakes are named in one line with the hint
-# and exit 2, and a folder that cannot be entered is told before any window.
+# The real programs' command lines, with no display at all: for the player
+# and every tool, --help and --version answer and exit 0 and mistakes are
+# named in one line with the hint and exit 2, all from one table; and the
+# player's folder that cannot be entered is told before any window.
 #
 #   bash cli.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
@@ -28,29 +29,44 @@ expect() {  # STATUS STDOUT-LINES STDERR-LINES: what the last run gave
 }
 
 zentil=("$BUILD_DIR/zentil")
-replay=("$BUILD_DIR/zentil-replay")
-
-# Help and version: on stdout, status 0, no display needed.
-for cmd in "${zentil[@]} --help" "${zentil[@]} -h" "${zentil[@]} --window --help" "${replay[@]} --help"; do
-    read -ra cmd <<<"$cmd"
-    run "${cmd[@]}"
-    expect 0 10 0
-    grep -q '^Usage: ' "$work/out" || fail "'${cmd[*]}' printed no usage line"
-done
-grep -q '^EXIT STATUS' "$work/out" || fail "the replay driver's help lists no exit statuses"
-
-cmd=("${zentil[@]}" --version)
-run "${cmd[@]}"
-expect 0 1 0
 version=$(sed -n 's/^project(zentil VERSION \([0-9.]*\).*/\1/p' "$SOURCE_DIR/CMakeLists.txt")
 [ -n "$version" ] || fail "no project version in CMakeLists.txt"
-[ "$(cat "$work/out")" = "zentil $version" ] || fail "--version printed '$(cat "$work/out")', not 'zentil $version'"
 
-# Mistakes: nothing on stdout, two lines on stderr naming the word, status 2.
-check_mistake() {  # EXPECTED-FIRST-LINE HINT COMMAND...
-    local first=$1 hint=$2
+# Every program the project builds, as its version line names it: the
+# player alone, each tool with the package after its name.
+programs=(zentil zentil-replay zentil-check zentil-pack zentil-make-demo zentil-demo-script zentil-animate
+    zentil-xwdprobe zentil-msgbox)
+for program in "${programs[@]}"; do
+    [ -x "$BUILD_DIR/$program" ] || fail "no $BUILD_DIR/$program"
+    # Help: the usage on stdout, with a usage line and the exit statuses, in
+    # lines that fit a terminal; status 0 and no display needed. "-h" and
+    # an abbreviation are the same option, and --help answers whatever
+    # follows it.
+    for words in "--help" "-h" "--he" "--help --no-such-option"; do
+        read -ra words <<<"$words"
+        cmd=("$BUILD_DIR/$program" "${words[@]}")
+        run "${cmd[@]}"
+        expect 0 8 0
+        grep -q "^Usage: $program " "$work/out" || fail "'${cmd[*]}' printed no usage line"
+        grep -q '^EXIT STATUS' "$work/out" || fail "'${cmd[*]}' lists no exit statuses"
+        long=$(awk 'length > 79' "$work/out")
+        [ -z "$long" ] || fail "'${cmd[*]}' has lines wider than a terminal: $long"
+        ! grep -q $'\t' "$work/out" || fail "'${cmd[*]}' has tabs"
+    done
+    # Version: one line, the project's version.
+    [ "$program" = zentil ] && expected="zentil $version" || expected="$program (zentil) $version"
+    cmd=("$BUILD_DIR/$program" --version)
+    run "${cmd[@]}"
+    expect 0 1 0
+    [ "$(cat "$work/out")" = "$expected" ] || fail "'${cmd[*]}' printed '$(cat "$work/out")', not '$expected'"
+done
+
+# Mistakes: nothing on stdout, two lines on stderr (what is wrong, then the
+# hint), status 2; none of them reads a file or needs a display.
+check_mistake() {  # PROGRAM EXPECTED-FIRST-LINE WORD...
+    local program=$1 first="$1: $2" hint="Try '$1 --help'."
     shift 2
-    cmd=("$@")
+    cmd=("$BUILD_DIR/$program" "$@")
     run "${cmd[@]}"
     expect 2 0 1
     [ ! -s "$work/out" ] || fail "'${cmd[*]}' wrote to stdout: $(cat "$work/out")"
@@ -58,12 +74,57 @@ check_mistake() {  # EXPECTED-FIRST-LINE HINT COMMAND...
     [ "$(sed -n 2p "$work/err")" = "$hint" ] || fail "'${cmd[*]}' gave no '$hint' line: $(cat "$work/err")"
     [ "$(wc -l <"$work/err")" -eq 2 ] || fail "'${cmd[*]}' said more than two lines: $(cat "$work/err")"
 }
-hint="Try 'zentil --help'."
-check_mistake "zentil: unrecognized option '--windowed'" "$hint" "${zentil[@]}" --windowed
-check_mistake "zentil: invalid option -- 'x'" "$hint" "${zentil[@]}" -x
-check_mistake "zentil: extra operand 'two'" "$hint" "${zentil[@]}" one two
-check_mistake "zentil: invalid argument 'big' for '--scale' (fit or integer)" "$hint" "${zentil[@]}" --scale=big
-check_mistake "zentil-replay: unrecognized option '--bogus'" "Try 'zentil-replay --help'." "${replay[@]}" --bogus
+# program            | what it says is wrong                                      | its words
+mistakes="
+zentil               | unrecognized option '--windowed'                           | --windowed
+zentil               | invalid option -- 'x'                                      | -x
+zentil               | extra operand 'two'                                        | one two
+zentil               | invalid argument 'big' for '--scale' (fit or integer)      | --scale=big --help
+zentil-replay        | unrecognized option '--bogus'                              | --bogus
+zentil-replay        | extra operand 'b'                                          | a b
+zentil-replay        | option requires an argument -- 'C'                         | -C
+zentil-check         | option '--picture' requires an argument                    | --picture
+zentil-check         | '--picture' given more than once                           | --picture=a.png --picture b.png
+zentil-check         | extra operand 'b'                                          | a b
+zentil-check         | unrecognized option '--dither'                             | --dither
+zentil-pack          | missing operand                                            | --dither
+zentil-pack          | missing operand after 'src'                                | src
+zentil-pack          | extra operand 'c'                                          | a b c
+zentil-pack          | option '--dither' doesn't allow an argument                | --dither=yes a b
+zentil-make-demo     | missing operand                                            | --preview
+zentil-make-demo     | extra operand 'b'                                          | a b
+zentil-make-demo     | '--preview' and '--icons' exclude each other               | --preview --icons out
+zentil-make-demo     | invalid option -- 'p'                                      | -p out
+zentil-demo-script   | missing operand                                            |
+zentil-demo-script   | extra operand 'c'                                          | a b c
+zentil-demo-script   | unrecognized option '--shots'                              | --shots=x a
+zentil-animate       | missing operand after 'times'                              | out.gif times
+zentil-animate       | unrecognized option '--fps'                                | --fps=3 out.gif times a.png
+zentil-xwdprobe      | missing operand                                            |
+zentil-xwdprobe      | unknown command 'nosuch'                                   | nosuch f
+zentil-xwdprobe      | missing operand after 'screen'                             | screen
+zentil-xwdprobe      | missing operand after 'a.xwd'                              | same a.xwd
+zentil-xwdprobe      | extra operand 'b'                                          | bmpsize a b
+zentil-xwdprobe      | '1;2' is not a point X,Y                                   | bmp f.bmp 1,2 1;2
+zentil-xwdprobe      | '9' is not a scale from 1 to 8                             | findtext d.xwd FFFFFF 9 T
+zentil-xwdprobe      | 'GG' is not a colour RRGGBB                                | bmpfind f.bmp 0 0 1 1 GG
+zentil-xwdprobe      | invalid option -- '1'                                      | bmp f.bmp -1,2
+zentil-msgbox        | missing operand after 'Caption'                            | Caption
+zentil-msgbox        | extra operand 'c'                                          | a b c
+zentil-msgbox        | unrecognized option '--bogus'                              | --bogus a b
+"
+covered=()
+while IFS='|' read -r program said words; do
+    program=$(xargs <<<"$program")
+    [ -n "$program" ] || continue
+    said=$(sed 's/^ *//; s/ *$//' <<<"$said")
+    read -ra words <<<"$words"
+    check_mistake "$program" "$said" "${words[@]}"
+    covered+=("$program")
+done <<<"$mistakes"
+for program in "${programs[@]}"; do
+    [[ " ${covered[*]} " == *" $program "* ]] || fail "the table of mistakes leaves out $program"
+done
 
 # A folder that is not there: one clear line, status 2, and no attempt at a
 # display (which would say "no display" and end with 1).

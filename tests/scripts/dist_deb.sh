@@ -4,7 +4,8 @@
 # what `make install PREFIX=/usr` lays out, with the manual pages and the
 # changelog compressed and the licence as Debian's copyright file; it
 # depends on the package of every library its programs link; unpacked, its
-# programs run and its menu entry names them; and lintian finds no error.
+# programs run, the player finds the package's demo board, and its menu
+# entry names them; and lintian finds no error.
 #
 #   bash dist_deb.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
@@ -105,6 +106,15 @@ printed=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$root/bin/
 state=$(printf 'state\n' | timeout 10 "$root/bin/zentil-replay" -C "$root/share/zentil/demo") ||
     fail "the unpacked zentil-replay does not run on the unpacked demo folder"
 grep -q '"FInTitle":true' <<<"$state" || fail "the unpacked demo folder does not start the title: $state"
+
+# Started with no FOLDER from a folder with nothing of a board, the
+# unpacked zentil finds the package's demo board from where it lies, and
+# says so before it misses the display.
+mkdir "$work/empty"
+note=$(cd "$work/empty" && env -u WAYLAND_DISPLAY DISPLAY=:31999 timeout 10 "$root/bin/zentil" 2>&1 >/dev/null |
+    grep '^zentil: ' | head -n 1)
+[ "$note" = "zentil: the current folder holds no board; playing the demo board in $root/share/zentil/demo" ] ||
+    fail "from an empty folder the unpacked zentil said '$note', not that it plays $root/share/zentil/demo"
 
 echo "== lintian"
 lintian "$deb" >"$work/lintian.log" 2>&1

@@ -4,7 +4,8 @@
 # for the program and saying exactly the program's message (the box is
 # compared pixel for pixel with SDL's box for that text, drawn on the same
 # server), also written to standard error; the program goes on once the box
-# is gone, and a close request (SIGTERM) ends it with status 0.
+# is gone, and a close request (SIGTERM) ends it with status 1, the run
+# having shown an error.
 #
 #   bash e2e_close.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
@@ -86,7 +87,8 @@ if box=$(e2e_box); then e2e_fail "a second box came up after a move and a click"
 kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "zentil ended after a move and a click"
 [ "$(grep -c '^zentil: ' "$E2E_LOG")" -eq 1 ] || e2e_fail "standard error holds other lines: $(cat "$E2E_LOG")"
 
-# SIGTERM is a close request: the loop ends and so does the program.
+# SIGTERM is a close request: the loop ends and so does the program, with
+# the status that says an error was shown.
 kill -TERM "$E2E_PID"
-e2e_expect_exit "SIGTERM"
+e2e_expect_exit "SIGTERM" 1
 echo "PASS"

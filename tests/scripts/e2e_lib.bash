@@ -124,10 +124,11 @@ e2e_dismiss_box() {
 }
 e2e_box_gone() { ! e2e_box >/dev/null || [ "$(e2e_box)" != "$1" ]; }
 
-# Waits for the program to end, pressing away any message box on the way,
-# and checks its exit status.
+# Waits for the program to end after $1, pressing away any message box on
+# the way, and checks its exit status: $2, by default 0 (1 once an error box
+# was shown in the run).
 e2e_expect_exit() {
-    local deadline=$((SECONDS + E2E_WAIT)) box status
+    local deadline=$((SECONDS + E2E_WAIT)) box status want=${2:-0}
     while kill -0 "$E2E_PID" 2>/dev/null; do
         ((SECONDS < deadline)) || e2e_fail "zentil did not end within ${E2E_WAIT}s of $1"
         if box=$(e2e_box); then
@@ -139,8 +140,8 @@ e2e_expect_exit() {
     wait "$E2E_PID"
     status=$?
     E2E_PID=
-    ((status == 0)) || e2e_fail "zentil ended with status $status after $1, not 0"
-    echo "zentil ended with status 0 after $1"
+    ((status == want)) || e2e_fail "zentil ended with status $status after $1, not $want"
+    echo "zentil ended with status $status after $1"
 }
 
 # The page's place on the screen, worked out as the backend must: scaled to

@@ -4,7 +4,8 @@
 # comes up over the window with the caption and exactly the program's
 # message, read off the screen in the program's bitmap font; Enter, and in a
 # second run a click, dismiss it; the picture under it comes back and the
-# program goes on until a close request ends it with status 0.
+# program goes on until a close request ends it with status 1 (an error was
+# shown).
 #
 #   bash e2e_own_box.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
@@ -60,7 +61,7 @@ one_run() {
     sleep 0.3
     kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "zentil ended after the box"
     kill -TERM "$E2E_PID"
-    e2e_expect_exit "SIGTERM after the box"
+    e2e_expect_exit "SIGTERM after the box" 1
 }
 
 press_enter() { e2e_xdotool windowfocus --sync "$E2E_WINDOW" && e2e_xdotool key Return; }

@@ -2,9 +2,12 @@
 # The real program under a real X server, played on the demo content: the
 # title shows once the pointer moves, the sign blinks, the start click opens
 # the board, a click on hair 1 shows its second copy, a move into the corner
-# picture moves the real pointer out of it, and Esc ends the program with
-# status 0. Every expected colour comes from the content's own pictures at
-# the places its zentil.dat gives, seen through the letterbox.
+# picture moves the real pointer out of it, a board move leaves no pointer
+# picture behind, a right click shows the other page, and Esc ends the
+# program with status 0. The expected colours come from the content's own
+# pictures at the places its zentil.dat gives, and for the pointer's trail
+# and the two pages from the replay driver playing the same board, all seen
+# through the letterbox.
 #
 #   bash e2e_play.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
@@ -16,6 +19,7 @@ for f in zentil.dat napis.bmp kurzor1.bmp brko.bmp brki.bmp tekstura.bmp kurzor2
     [ -f "$content/$f" ] || e2e_fail "the demo content lacks $f"
 done
 e2e_require
+[ -x "$BUILD_DIR/zentil-replay" ] || e2e_fail "cannot run: no $BUILD_DIR/zentil-replay"
 probe="$BUILD_DIR/zentil-xwdprobe"
 
 # ---- the geometry, read as the program reads it ----------------------------
@@ -190,6 +194,96 @@ pointer_pushed() {
 e2e_poll pointer_pushed ||
     e2e_fail "the pointer stayed at screen $X,$Y; the program should have moved it to $E2E_POINT (page $pushx,$pushy)"
 echo "seen: the pointer pushed out of the corner picture to screen $E2E_POINT"
+
+# ---- a board move leaves no pointer picture behind; a right click flips --------
+# The replay driver plays the same board (the start click, the toggle, then
+# the moves below) and gives the expected pictures. Each move draws on one
+# page only, so the pointer's picture on the page brought up by a move stood
+# there two moves ago: three moves to A, B and D, and after the last the
+# places A and B must show the board with no pointer (the board as the
+# replay driver draws it with the same clicks and no move, the pointer never
+# drawn). The two pages then show the pointer at D and at B: a right click
+# brings up the other one, a second the first again. Earlier desktop moves
+# leave nothing there two moves on, so only the places A, B and D are
+# compared, and none overlaps where the pointer stood at the toggle (a page
+# may keep the board from before the toggle there) or the pushed place.
+overlaps() {  # rectangles $1,$2 and $3,$4, both the size of the board pointer
+    (($1 < $3 + k2w && $3 < $1 + k2w && $2 < $4 + k2h && $4 < $2 + k2h))
+}
+places=()
+for ((y = 600 - k2h - 6; y >= bh + 6 && ${#places[@]} < 3; y -= k2h + 13)); do
+    for ((x = 800 - k2w - 6; x >= bw + 6 && ${#places[@]} < 3; x -= 2 * k2w + 17)); do
+        overlaps "$x" "$y" "$clickx" "$clicky" || overlaps "$x" "$y" "$pushx" "$pushy" && continue
+        clash=0
+        for p in "${places[@]}"; do overlaps "$x" "$y" ${p/,/ } && clash=1; done
+        ((clash)) || places+=("$x,$y")
+    done
+done
+((${#places[@]} == 3)) || e2e_fail "the board has no room for three pointer places apart from each other"
+placeA=${places[0]} placeB=${places[1]} placeD=${places[2]}
+
+{
+    printf '%s\n' "move $sx $sy" "down left $sx $sy" "down left $clickx $clicky" "state" "shot $E2E_WORK/bare.png"
+    printf '%s\n' "move ${placeA/,/ }" "shot $E2E_WORK/a.png" "move ${placeB/,/ }" "move ${placeD/,/ }"
+    printf '%s\n' "shot $E2E_WORK/d.png" "shot-hidden $E2E_WORK/hidden.png"
+    printf '%s\n' "down right ${placeD/,/ }" "shot $E2E_WORK/right.png" "down right ${placeD/,/ }" "shot $E2E_WORK/right2.png"
+} >"$E2E_WORK/board.script"
+"$BUILD_DIR/zentil-replay" -C "$content" "$E2E_WORK/board.script" >"$E2E_WORK/replay.out" 2>&1 ||
+    e2e_fail "the replay driver failed: $(cat "$E2E_WORK/replay.out")"
+state=$(grep '^{' "$E2E_WORK/replay.out" | head -n1)
+[[ $state == *'"FInTitle":false'* && $state == *'"FFreshPage":true'* ]] ||
+    e2e_fail "the replay driver's board did not open untouched: $state"
+[ "$(grep -o '"Toggled":[a-z]*' <<<"$state" | head -n1)" = '"Toggled":true' ] ||
+    e2e_fail "the replay driver's click at $clickx,$clicky did not toggle hair 1"
+
+rect_points() {  # every page point of the board pointer's rectangle at "X,Y" $1
+    local x y
+    for ((y = ${1#*,}; y < ${1#*,} + k2h; ++y)); do
+        for ((x = ${1%,*}; x < ${1%,*} + k2w; ++x)); do echo "$x,$y"; done
+    done
+}
+# "X,Y RRGGBB" lines: what replay shot $1 shows at the pointer's places $2...
+# (a failure ends only the command substitution, so callers exit on it)
+expect_shot() {
+    local shot=$1 place points=()
+    shift
+    for place in "$@"; do mapfile -t -O ${#points[@]} points < <(rect_points "$place"); done
+    "$probe" png "$shot" "${points[@]}" || e2e_fail "cannot read $shot"
+}
+# The lines of list $2 for points inside the pointer's rectangle at "X,Y" $1,
+# or outside it with $3 = out.
+at_place() {
+    awk -v l="${1%,*}" -v t="${1#*,}" -v w="$k2w" -v h="$k2h" -v want="${3:-in}" '
+        { split($1, p, ","); inside = p[1] >= l && p[1] < l + w && p[2] >= t && p[2] < t + h
+          if ((want == "in") == inside) print }' <<<"$2"
+}
+# How many points differ between two such lists.
+differing() { paste -d' ' <(cat <<<"$1") <(cat <<<"$2") | awk '$2 != $4' | wc -l; }
+
+bare=$(expect_shot "$E2E_WORK/bare.png" "$placeA" "$placeB" "$placeD") || exit 1
+pointerA=$(expect_shot "$E2E_WORK/a.png" "$placeA") || exit 1
+(($(differing "$pointerA" "$(expect_shot "$E2E_WORK/bare.png" "$placeA")") >= 3)) ||
+    e2e_fail "the board pointer at $placeA would differ from the board at fewer than 3 points"
+shown=$(expect_shot "$E2E_WORK/d.png" "$placeA" "$placeB" "$placeD") || exit 1
+hidden=$(expect_shot "$E2E_WORK/hidden.png" "$placeA" "$placeB" "$placeD") || exit 1
+right=$(expect_shot "$E2E_WORK/right.png" "$placeA" "$placeB" "$placeD") || exit 1
+right2=$(expect_shot "$E2E_WORK/right2.png" "$placeA" "$placeB" "$placeD") || exit 1
+(($(differing "$shown" "$bare") > 0 && $(differing "$hidden" "$bare") > 0 && $(differing "$shown" "$hidden") > 0)) ||
+    e2e_fail "the replay driver's pages do not show the pointer at $placeD and at $placeB"
+(($(differing "$shown" "$right2") == 0 && $(differing "$hidden" "$right") == 0)) ||
+    e2e_fail "the replay driver's right clicks did not bring up the other page"
+
+e2e_move "$(e2e_screen_point ${placeA/,/ })"
+e2e_await_screen "the board pointer at $placeA" "$pointerA"
+e2e_move "$(e2e_screen_point ${placeB/,/ })"
+e2e_await_screen "the board pointer at $placeB" "$(at_place "$placeB" "$hidden")"
+e2e_move "$(e2e_screen_point ${placeD/,/ })"
+e2e_await_screen "the board pointer at $placeD, no pointer picture left at $placeA or $placeB" \
+    "$(at_place "$placeD" "$shown"; at_place "$placeD" "$bare" out)"
+e2e_xdotool click 3
+e2e_await_screen "the other page after a right click: the pointer at $placeB again, none at $placeD" "$right"
+e2e_xdotool click 3
+e2e_await_screen "the first page again after a second right click" "$right2"
 
 # ---- Esc ends the program ---------------------------------------------------------
 e2e_xdotool key Escape

@@ -3,7 +3,11 @@
 # prefixes. Every file lands and nothing else does; the desktop entry is
 # valid and plays the installed demo folder; the icons are PNGs of their
 # size; each manual page renders cleanly and names every option its program's
-# --help names; the installed programs run from the staged tree.
+# --help names; the installed programs run from the staged tree. Started with
+# no FOLDER from a folder holding none of the board's files, the installed
+# zentil plays its own demo board, found from where it lies (staged, or the
+# whole tree moved), and says so in one line on standard error; it plays that
+# board without an error under a real X server.
 #
 #   bash install.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
@@ -12,13 +16,15 @@ SOURCE_DIR=$(cd "${2:?usage: install.sh BUILD_DIR SOURCE_DIR}" && pwd)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-for tool in desktop-file-validate groff; do
+for tool in desktop-file-validate groff Xvfb xdotool; do
     command -v "$tool" >/dev/null 2>&1 ||
-        fail "$tool not found (Debian packages desktop-file-utils, groff-base; the Makefile installs them)"
+        fail "$tool not found (Debian packages desktop-file-utils, groff-base, xvfb, xdotool; the Makefile installs them)"
 done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/empty" "$work/own"
+: >"$work/own/brki.bmp"  # one file of a board, broken: the player's own folder all the same
 
 # shellcheck source=install_lib.bash
 source "$SOURCE_DIR/tests/scripts/install_lib.bash"
@@ -113,9 +119,65 @@ check_install() {
     state=$(printf 'state\n' | timeout 10 "$root/bin/zentil-replay" -C "$stage$path") ||
         fail "the installed zentil-replay does not run on the installed demo folder"
     grep -q '"FInTitle":true' <<<"$state" || fail "the installed demo folder does not start the title: $state"
+
+    # With no FOLDER, from a folder with nothing of a board, the demo board
+    # beside the program is played: said before the display is looked for
+    # (there is none here). A folder holding any board file stays the one.
+    demo_note "$root/bin/zentil" "$root/share/zentil/demo"
+    local err
+    err=$(cd "$work/own" && env -u WAYLAND_DISPLAY DISPLAY=:31999 timeout 10 "$root/bin/zentil" 2>&1 >/dev/null |
+        grep '^zentil: ')
+    [[ "$err" == "zentil: no display"* && "$err" != *$'\n'* ]] ||
+        fail "started from a folder with brki.bmp, the installed zentil said: $err"
     echo "ok: $(expected_files | wc -l) files, $version"
+}
+
+# Runs the installed zentil $1 with no FOLDER from an empty folder and no
+# display: its first line names demo folder $2, then the display is missed.
+# (Lines of SDL's own are passed over.)
+demo_note() {
+    local err status
+    err=$(cd "$work/empty" && env -u WAYLAND_DISPLAY DISPLAY=:31999 timeout 10 "$1" 2>&1 >/dev/null)
+    status=$?
+    err=$(grep '^zentil: ' <<<"$err")
+    local want="zentil: the current folder holds no board; playing the demo board in $2"
+    [ "${err%%$'\n'*}" = "$want" ] || fail "from an empty folder $1 said '$err', not first '$want'"
+    [[ "$(sed -n 2p <<<"$err")" == "zentil: no display"* ]] || fail "no display, yet $1 said: $err"
+    ((status == 1)) || fail "without a display $1 ended with status $status, not 1"
+}
+
+# The staged program played from an empty folder under a real X server: its
+# window comes up, no error box does (the demo's title pictures and layout
+# were read), and a close request ends it with status 0, which it gives only
+# when no error was shown.
+play_demo() {
+    local root=$1
+    source "$(dirname "$0")/e2e_lib.bash"
+    e2e_start_x
+    trap 'e2e_cleanup; rm -rf "$work"' EXIT
+    E2E_LOG="$work/play.log"
+    (cd "$work/empty" && exec "$root/bin/zentil" --window) >"$E2E_LOG" 2>&1 &
+    E2E_PID=$!
+    e2e_poll e2e_find_window || e2e_fail "the staged zentil showed no window within ${E2E_WAIT}s"
+    e2e_xdotool mousemove 640 512
+    sleep 1
+    if e2e_box >/dev/null; then e2e_fail "an error box came up while playing the installed demo"; fi
+    [ "$(grep -c '^zentil: ' "$E2E_LOG")" = 1 ] && grep -qxF \
+        "zentil: the current folder holds no board; playing the demo board in $root/share/zentil/demo" "$E2E_LOG" ||
+        e2e_fail "standard error is not the one demo line"
+    kill -TERM "$E2E_PID"
+    e2e_expect_exit "a close request while playing the installed demo"
 }
 
 check_install /usr/local
 check_install /opt/zentil-test
+
+# The whole tree moved elsewhere finds its demo where it now lies.
+moved="$work/moved/tree"
+mkdir -p "$work/moved"
+DESTDIR="$work/before-move" cmake --install "$BUILD_DIR" --prefix /usr >/dev/null 2>&1 || fail "cmake --install failed for /usr"
+mv "$work/before-move/usr" "$moved"
+demo_note "$moved/bin/zentil" "$moved/share/zentil/demo"
+echo "ok: a moved install plays its own demo"
+play_demo "$moved"
 echo "PASS"

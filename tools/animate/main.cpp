@@ -4,18 +4,34 @@
 // so every frame stays up as long as its page did in the session.
 #include <cstdio>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "args/command_line.h"
 #include "common/gif_writer.h"
 #include "common/png_reader.h"
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr, "usage: zentil-animate OUT.gif TIMES FRAME.png...\n");
-    return 2;
-}
+constexpr args::Program kProgram{"zentil-animate", R"(zentil-animate - turns page shots into one animated GIF
+
+Usage: zentil-animate [OPTION]... OUT.gif TIMES FRAME.png...
+
+Writes OUT.gif from the indexed PNG pictures FRAME.png, all of one size, in
+the order given. TIMES is a file giving the time (in milliseconds, one
+number a line) at which each shot was taken and then the time the session
+ended, so every frame stays up as long as its page did in the session.
+
+OPTIONS
+  -h, --help    print this text and exit
+  --version     print the version and exit
+
+EXIT STATUS
+  0   OUT.gif was written
+  1   a picture or TIMES cannot be used, or OUT.gif cannot be written
+  2   a mistake on the command line
+)"};
 
 // The delays between consecutive times, or an empty list (and a message)
 // when the file cannot serve `frames` frames.
@@ -47,28 +63,31 @@ std::vector<int> DelaysFromTimes(const char* path, std::size_t frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) return Usage();
+    const args::CommandLine line = args::ReadCommandLine(args::Words(argc, argv), {}, {3});
+    if (line.action != args::CommandLine::Action::Run) return args::Answer(kProgram, line);
+    const std::string out(line.operands[0]), times(line.operands[1]);
     std::vector<IndexedFrame> frames;
-    for (int i = 3; i < argc; ++i) {
+    for (const std::string_view operand : std::span(line.operands).subspan(2)) {
+        const std::string path(operand);
         IndexedFrame frame;
         std::string error;
-        if (!ReadIndexedPng(argv[i], frame, error)) {
+        if (!ReadIndexedPng(path, frame, error)) {
             std::fprintf(stderr, "zentil-animate: %s\n", error.c_str());
             return 1;
         }
         if (!frames.empty() && (frame.width != frames[0].width || frame.height != frames[0].height)) {
-            std::fprintf(stderr, "zentil-animate: %s is not the size of the first frame\n", argv[i]);
+            std::fprintf(stderr, "zentil-animate: %s is not the size of the first frame\n", path.c_str());
             return 1;
         }
         frames.push_back(std::move(frame));
     }
-    const std::vector<int> delays = DelaysFromTimes(argv[2], frames.size());
+    const std::vector<int> delays = DelaysFromTimes(times.c_str(), frames.size());
     if (delays.empty()) return 1;
     const auto gif = EncodeGif(frames, delays);
-    std::ofstream out(argv[1], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(gif.data()), std::streamsize(gif.size()));
-    if (!out) {
-        std::fprintf(stderr, "zentil-animate: cannot write %s\n", argv[1]);
+    std::ofstream file(out, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(gif.data()), std::streamsize(gif.size()));
+    if (!file) {
+        std::fprintf(stderr, "zentil-animate: cannot write %s\n", out.c_str());
         return 1;
     }
     return 0;

@@ -44,7 +44,7 @@ void PlayToTheBoard(HeadlessSession& session, Result& result) {
         const std::int32_t H = form.FTitleCursor ? form.FTitleCursor->FHeight : 0;
         click = {kPageWidth / 2 - W / 2, kPageHeight / 2 - H / 2};
     }
-    session.Down(backend::Button::Left, click.X, click.Y);
+    session.Down(TMouseButton::mbLeft, click.X, click.Y);
     form.FSignRect[3] = buttonRect;
     form.FSignPos[3] = buttonPos;
     result.board = Shot(session);

@@ -33,15 +33,15 @@ void HeadlessSession::Queue(const backend::Event& event) {
 }
 
 void HeadlessSession::Move(int x, int y, TShiftState shift) {
-    Queue({backend::EventKind::MouseMove, x, y, backend::Button::Left, 0, shift});
+    Queue({backend::EventKind::MouseMove, x, y, TMouseButton::mbLeft, 0, shift});
 }
 
-void HeadlessSession::Down(backend::Button button, int x, int y, TShiftState shift) {
+void HeadlessSession::Down(TMouseButton button, int x, int y, TShiftState shift) {
     Queue({backend::EventKind::MouseDown, x, y, button, 0, shift});
 }
 
 void HeadlessSession::Key(std::uint16_t code, TShiftState shift) {
-    Queue({backend::EventKind::KeyDown, 0, 0, backend::Button::Left, code, shift});
+    Queue({backend::EventKind::KeyDown, 0, 0, TMouseButton::mbLeft, code, shift});
 }
 
 void HeadlessSession::Close() { Queue({backend::EventKind::CloseRequest}); }

@@ -30,7 +30,7 @@ public:
 
     // Each of these queues one event and lets the queue run empty again.
     void Move(int x, int y, TShiftState shift = 0);
-    void Down(backend::Button button, int x, int y, TShiftState shift = 0);
+    void Down(TMouseButton button, int x, int y, TShiftState shift = 0);
     void Key(std::uint16_t code, TShiftState shift = 0);
     void Close();
     // Lets virtual time pass; each timer tick that falls due is delivered in

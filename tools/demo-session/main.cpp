@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "common/session.h"
+#include "args/command_line.h"
 #include "common/in_folder.h"
+#include "common/session.h"
 #include "platform/bitmap.h"
 
 namespace {
@@ -63,9 +64,9 @@ public:
         }
     }
 
-    void Click(backend::Button button) {
+    void Click(TMouseButton button) {
         Pause(kBeforeClickMs);
-        std::printf("down %s %d %d\n", button == backend::Button::Right ? "right" : "left", at_.X, at_.Y);
+        std::printf("down %s %d %d\n", button == TMouseButton::mbRight ? "right" : "left", at_.X, at_.Y);
         session_.Down(button, at_.X, at_.Y);
         Shot();
     }
@@ -78,7 +79,7 @@ public:
     // The last line of the clock: when the session's last picture ends.
     void End() {
         std::printf("clock\n");
-        Key(27);
+        Key(VK_ESCAPE);
     }
 
     TPoint At() const { return at_; }
@@ -111,26 +112,46 @@ bool BlackPoint(TBitmap& sheet, const THairItem& hair, TPoint& point) {
     return false;
 }
 
+constexpr args::Program kProgram{"zentil-demo-script", R"(zentil-demo-script - writes a replay script of a person playing the toy
+
+Usage: zentil-demo-script [OPTION]... DIR [SHOTDIR]
+
+Plays the toy in DIR on a headless display the way a person would (the
+title, the blinking sign, the start click, a stroll over the board, some
+hairs toggled and untoggled, a right click, and Esc) and writes it on
+standard output as a script for zentil-replay. The script takes shots into
+SHOTDIR/frame-NNN.png (default: the folder the replay runs in) and asks
+for the clock after every shot and at the end.
+
+OPTIONS
+  -h, --help    print this text and exit
+  --version     print the version and exit
+
+EXIT STATUS
+  0   the script was written
+  1   DIR cannot be entered, or the toy in it does not start
+  2   a mistake on the command line
+)"};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: zentil-demo-script DIR [SHOTDIR]\n");
-        return 2;
-    }
-    const std::string shotDir = argc == 3 ? std::string(argv[2]) + "/" : "";
+    const args::CommandLine line = args::ReadCommandLine(args::Words(argc, argv), {}, {1, 2});
+    if (line.action != args::CommandLine::Action::Run) return args::Answer(kProgram, line);
+    const std::string dir(line.operands[0]);
+    const std::string shotDir = line.operands.size() == 2 ? std::string(line.operands[1]) + "/" : "";
     std::unique_ptr<InFolder> in;
     try {
-        in = std::make_unique<InFolder>(argv[1]);
+        in = std::make_unique<InFolder>(dir);
     } catch (const std::exception&) {
-        std::fprintf(stderr, "zentil-demo-script: cannot enter %s\n", argv[1]);
+        std::fprintf(stderr, "zentil-demo-script: cannot enter %s\n", dir.c_str());
         return 1;
     }
     HeadlessSession session;
     session.Start();
     THairForm& form = session.Form();
     if (!session.Backend().Messages().empty() || !form.FTitleCursor) {
-        std::fprintf(stderr, "zentil-demo-script: the toy in %s does not start\n", argv[1]);
+        std::fprintf(stderr, "zentil-demo-script: the toy in %s does not start\n", dir.c_str());
         return 1;
     }
     const int W = form.FTitleCursor->FWidth, H = form.FTitleCursor->FHeight;
@@ -154,18 +175,18 @@ int main(int argc, char** argv) {
                           buttonPos.Y + (button.Bottom - button.Top) / 2 - H / 2};
     person.Walk(onButton, 12, 3);
     person.Pause(1000);
-    person.Click(backend::Button::Left);
+    person.Click(TMouseButton::mbLeft);
 
     for (std::size_t k = 0; k < strokes.size(); k += 2) {
         person.Walk(strokes[k], 6, 3);
-        person.Click(backend::Button::Left);
+        person.Click(TMouseButton::mbLeft);
     }
     if (!strokes.empty()) {
         person.Walk(strokes[0], 8, 4);
-        person.Click(backend::Button::Left);
+        person.Click(TMouseButton::mbLeft);
     }
     person.Walk({20, 30}, 8, 2);  // into the corner picture: pushed out
-    person.Click(backend::Button::Right);
+    person.Click(TMouseButton::mbRight);
     person.Walk({600, 450}, 8, 4);
     person.Pause(1500);  // a last look before Esc ends the toy
     person.End();

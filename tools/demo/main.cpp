@@ -3,21 +3,52 @@
 // page and the board page.
 // zentil-make-demo --icons OUTDIR: writes the desktop icon at every size, in
 // the icon theme's folder layout (OUTDIR/hicolor/SIZExSIZE/apps/zentil.png).
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 
+#include "args/command_line.h"
 #include "demo.h"
 
+namespace {
+
+constexpr args::Program kProgram{"zentil-make-demo", R"(zentil-make-demo - writes the demo board and the desktop icon
+
+Usage: zentil-make-demo [--preview] OUTDIR
+  or:  zentil-make-demo --icons OUTDIR
+
+Writes the demo pictures and layout into OUTDIR (made if missing): the
+seven files the program plays.
+
+OPTIONS
+  --preview     also write PNG views of the title page and the board page
+  --icons       write the desktop icon at every size instead, in the icon
+                theme's folder layout:
+                OUTDIR/hicolor/SIZExSIZE/apps/zentil.png
+  -h, --help    print this text and exit
+  --version     print the version and exit
+
+EXIT STATUS
+  0   everything was written
+  1   something could not be written
+  2   a mistake on the command line
+)"};
+
+enum OptionIndex { kPreview, kIcons };
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    const bool preview = argc == 3 && std::strcmp(argv[1], "--preview") == 0;
-    const bool icons = argc == 3 && std::strcmp(argv[1], "--icons") == 0;
-    if (argc != 2 && !preview && !icons) {
-        std::cerr << "usage: zentil-make-demo [--preview] OUTDIR\n       zentil-make-demo --icons OUTDIR\n";
-        return 2;
+    constexpr args::OptionRule kRules[] = {{"preview", 0, false}, {"icons", 0, false}};
+    const args::CommandLine line = args::ReadCommandLine(args::Words(argc, argv), kRules, {1, 1});
+    if (line.action != args::CommandLine::Action::Run) return args::Answer(kProgram, line);
+    bool preview = false, icons = false;
+    for (const args::ArgItem& item : line.options) {
+        if (item.option == kPreview) preview = true;
+        if (item.option == kIcons) icons = true;
     }
-    const std::string dir = argv[argc - 1];
+    if (preview && icons) return args::Mistake(kProgram.name, "'--preview' and '--icons' exclude each other");
+    const std::string dir(line.operands[0]);
     try {
         std::filesystem::create_directories(dir);
         if (icons) {

@@ -6,13 +6,37 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
+
+#include "args/command_line.h"
+
+namespace {
+
+constexpr args::Program kProgram{"zentil-msgbox", R"(zentil-msgbox - shows the desktop's error box, as SDL draws it
+
+Usage: zentil-msgbox [OPTION]... CAPTION TEXT
+
+Shows an error box with CAPTION as its title and TEXT as its message, and
+ends once it is dismissed: the box the end-to-end tests compare the
+program's own box with.
+
+OPTIONS
+  -h, --help    print this text and exit
+  --version     print the version and exit
+
+EXIT STATUS
+  0   the box was shown and dismissed
+  1   SDL could not show the box
+  2   a mistake on the command line
+)"};
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fputs("usage: zentil-msgbox CAPTION TEXT\n", stderr);
-        return 2;
-    }
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, argv[1], argv[2], nullptr) != 0) {
+    const args::CommandLine line = args::ReadCommandLine(args::Words(argc, argv), {}, {2, 2});
+    if (line.action != args::CommandLine::Action::Run) return args::Answer(kProgram, line);
+    const std::string caption(line.operands[0]), text(line.operands[1]);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) != 0) {
         std::fprintf(stderr, "zentil-msgbox: %s\n", SDL_GetError());
         return 1;
     }

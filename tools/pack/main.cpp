@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "args/command_line.h"
 #include "check.h"
 #include "common/bmp_writer.h"
 #include "platform/bmp_decode.h"
@@ -124,32 +125,35 @@ void Install(Scratch& scratch, const fs::path& out) {
     scratch.Keep();
 }
 
-int Usage() {
-    std::cerr << "usage: zentil-pack [--dither] SOURCE OUT\n";
-    return 2;
-}
+constexpr args::Program kProgram{"zentil-pack", R"(zentil-pack - makes the seven files of a board from ordinary pictures
+
+Usage: zentil-pack [OPTION]... SOURCE OUT
+
+Makes napis.bmp, kurzor1.bmp, brko.bmp, brki.bmp, tekstura.bmp and
+kurzor2.bmp from the PNG pictures of the same names in SOURCE, one palette
+for each screen, copies SOURCE/zentil.dat, writes all seven into OUT and
+checks them as zentil-check does. OUT is written whole or not at all; an
+existing OUT is replaced only when it holds nothing but the seven files.
+
+OPTIONS
+  --dither      dither the texture and the corner picture
+  -h, --help    print this text and exit
+  --version     print the version and exit
+
+EXIT STATUS
+  0, 1, 2   as zentil-check's for OUT, once OUT is written
+  2         a mistake on the command line, or a SOURCE file that cannot be
+            used, or an OUT that cannot be written
+)"};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool dither = false;
-    std::vector<std::string> paths;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--dither") == 0) {
-            dither = true;
-        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::cout << "usage: zentil-pack [--dither] SOURCE OUT\n"
-                         "Makes napis.bmp, kurzor1.bmp, brko.bmp, brki.bmp, tekstura.bmp and kurzor2.bmp from the\n"
-                         "PNG pictures of the same names in SOURCE, copies SOURCE/zentil.dat, writes all seven into\n"
-                         "OUT and checks them. --dither dithers the texture and the corner picture.\n";
-            return 0;
-        } else if (argv[i][0] == '-' && argv[i][1]) {
-            return Usage();
-        } else {
-            paths.push_back(argv[i]);
-        }
-    }
-    if (paths.size() != 2) return Usage();
+    constexpr args::OptionRule kRules[] = {{"dither", 0, false}};
+    const args::CommandLine line = args::ReadCommandLine(args::Words(argc, argv), kRules, {2, 2});
+    if (line.action != args::CommandLine::Action::Run) return args::Answer(kProgram, line);
+    const bool dither = !line.options.empty();
+    const std::vector<std::string> paths(line.operands.begin(), line.operands.end());
     const fs::path source = paths[0], out = fs::absolute(paths[1]).lexically_normal();
     try {
         if (!fs::is_directory(source)) throw BadInput{source.string() + ": not a folder"};

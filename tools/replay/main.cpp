@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "args/gnu_args.h"
+#include "args/command_line.h"
 #include "common/page_shot.h"
 #include "common/session.h"
 #include "common/state_json.h"
@@ -67,10 +67,10 @@ void Run(HeadlessSession& session, const std::vector<std::string>& w) {
         session.Move(int(Number(w[1], -kCoord - 1, kCoord)), int(Number(w[2], -kCoord - 1, kCoord)));
     } else if (c == "down") {
         Expect(w, 4, "down left|middle|right X Y");
-        backend::Button button;
-        if (w[1] == "left") button = backend::Button::Left;
-        else if (w[1] == "middle") button = backend::Button::Middle;
-        else if (w[1] == "right") button = backend::Button::Right;
+        TMouseButton button;
+        if (w[1] == "left") button = TMouseButton::mbLeft;
+        else if (w[1] == "middle") button = TMouseButton::mbMiddle;
+        else if (w[1] == "right") button = TMouseButton::mbRight;
         else throw ScriptError{"usage: down left|middle|right X Y"};
         session.Down(button, int(Number(w[2], -kCoord - 1, kCoord)), int(Number(w[3], -kCoord - 1, kCoord)));
     } else if (c == "key") {
@@ -100,18 +100,20 @@ void Run(HeadlessSession& session, const std::vector<std::string>& w) {
     }
 }
 
-constexpr const char* kUsage = R"(zentil-replay - plays the picture toy without a display, fed by a script
+constexpr args::Program kProgram{"zentil-replay", R"(zentil-replay - plays the picture toy without a display, fed by a script
 
 Usage: zentil-replay [OPTION]... [SCRIPT]
 
 Runs the program on a headless display with a virtual clock and carries out
 SCRIPT (default, or "-": standard input), one command a line; blank lines and
 lines starting with # are skipped. Message boxes are printed as
-"message: TEXT".
+"message: TEXT", and the program writes each to standard error too, as
+"zentil: FILE: TEXT" (the file it concerns, where the text does not name it).
 
 OPTIONS
   -C, --directory=DIR   read the program's files from DIR
   -h, --help            print this text and exit
+  --version             print the version and exit
 
 COMMANDS
   move X Y                        a pointer move to page point X, Y
@@ -127,36 +129,17 @@ EXIT STATUS
   0   the script ran to its end
   2   a mistake on the command line or in the script, or a file that cannot
       be read or written
-)";
-
-int Mistake(const std::string& what) {
-    std::cerr << "zentil-replay: " << what << "\nTry 'zentil-replay --help'.\n";
-    return 2;
-}
+)"};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    constexpr cli::OptionRule kRules[] = {{"directory", 'C', true}, {"help", 'h', false}};
-    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const cli::ArgScan scan = cli::ScanArgs(args, kRules);
-    std::string dir, scriptPath;
-    bool scriptGiven = false;
-    for (const cli::ArgItem& item : scan.items) {
-        if (item.option == 1) {
-            std::cout << kUsage;
-            return 0;
-        }
-        if (item.option == 0) {
-            dir = item.value;
-        } else if (!scriptGiven) {
-            scriptGiven = true;
-            scriptPath = item.value;
-        } else {
-            return Mistake("extra operand '" + std::string(item.value) + "'");
-        }
-    }
-    if (!scan.error.empty()) return Mistake(scan.error);
+    constexpr args::OptionRule kRules[] = {{"directory", 'C', true}};
+    const args::CommandLine commandLine = args::ReadCommandLine(args::Words(argc, argv), kRules, {0, 1});
+    if (commandLine.action != args::CommandLine::Action::Run) return args::Answer(kProgram, commandLine);
+    // A later -C wins, as with the player's later --window or --fullscreen.
+    const std::string dir = commandLine.options.empty() ? "" : std::string(commandLine.options.back().value);
+    const std::string scriptPath = commandLine.operands.empty() ? "" : std::string(commandLine.operands.front());
     std::ifstream file;
     if (!scriptPath.empty() && scriptPath != "-") {
         file.open(scriptPath);

@@ -1,60 +1,106 @@
 // zentil-xwdprobe: prints colours at chosen points of a screen dump or of a
 // BMP picture, so a shell script can check what the real program showed.
-//
-//   zentil-xwdprobe screen DUMP.xwd X,Y...   one "X,Y RRGGBB" line a point
-//   zentil-xwdprobe bmp FILE.bmp X,Y...      the same for a picture's pixels
-//   zentil-xwdprobe bmpsize FILE.bmp         "WIDTH HEIGHT"
-//   zentil-xwdprobe bmpfind FILE.bmp LEFT TOP RIGHT BOTTOM RRGGBB
-//                                            "X Y" of the first pixel of that
-//                                            colour in the rectangle, row by
-//                                            row; status 1 when there is none
+// zentil-xwdprobe --help lists its commands.
 //
 // Points outside the picture are an error (status 2), never a guess.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "args/command_line.h"
+#include "common/png_reader.h"
 #include "find_text.h"
 #include "platform/bitmap.h"
 #include "xwd_image.h"
 
 namespace {
 
+constexpr args::Program kProgram{"zentil-xwdprobe", R"(zentil-xwdprobe - reads colours from screen dumps and pictures
+
+Usage: zentil-xwdprobe [OPTION]... COMMAND FILE [ARGUMENT]...
+
+Prints what a shell script needs to check what the real program showed,
+from a screen dump (xwd) or from a BMP picture read with the program's own
+reader.
+
+COMMANDS
+  screen DUMP X,Y...        one "X,Y RRGGBB" line a point of the dump
+  bmp FILE X,Y...           the same for the picture's pixels
+  png FILE X,Y...           the same for a PNG, such as the replay driver's
+                            page shots
+  bmpsize FILE              "WIDTH HEIGHT" of the picture
+  bmpfind FILE LEFT TOP RIGHT BOTTOM RRGGBB
+                            "X Y" of the first pixel of that colour in the
+                            rectangle, row by row; status 1 when there is none
+  same DUMP1 DUMP2          nothing when the dumps are alike; else where they
+                            first differ, and status 1
+  findtext DUMP RRGGBB SCALE TEXT
+                            "X Y" of the first place where TEXT shows in the
+                            program's font at SCALE (1 to 8) in that colour;
+                            status 1 when it is nowhere
+
+OPTIONS
+  -h, --help    print this text and exit
+  --version     print the version and exit
+
+EXIT STATUS
+  0   the answer was printed
+  1   bmpfind or findtext found nothing, or same found a difference
+  2   a mistake on the command line, a point outside the picture, or a file
+      that cannot be read
+)"};
+
+// The words of one command, after its name.
+using Operands = std::span<const std::string_view>;
+
+// A word of a command that does not say what it must: told like any
+// command-line mistake.
+struct BadWord {
+    std::string what;
+};
+
 struct Point {
     long x = 0, y = 0;
 };
 
-bool ParsePoint(const char* text, Point& p) {
+long ReadNumber(std::string_view text, int base, const char* what) {
+    const std::string word(text);
     char* end = nullptr;
-    p.x = std::strtol(text, &end, 10);
-    if (end == text || *end != ',') return false;
-    const char* second = end + 1;
-    p.y = std::strtol(second, &end, 10);
-    return end != second && *end == '\0';
+    const long value = std::strtol(word.c_str(), &end, base);
+    if (word.empty() || *end != '\0') throw BadWord{"'" + word + "' is not " + what};
+    return value;
 }
 
-int Usage() {
-    std::fputs("usage: zentil-xwdprobe screen DUMP X,Y... | bmp FILE X,Y... | bmpsize FILE |\n"
-               "       bmpfind FILE LEFT TOP RIGHT BOTTOM RRGGBB | same DUMP1 DUMP2 |\n"
-               "       findtext DUMP RRGGBB SCALE TEXT\n",
-               stderr);
-    return 2;
+std::uint32_t ReadColour(std::string_view text) {
+    const bool hex = std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    if (!hex || text.size() > 6) throw BadWord{"'" + std::string(text) + "' is not a colour RRGGBB"};
+    return std::uint32_t(ReadNumber(text, 16, "a colour RRGGBB"));
+}
+
+std::vector<Point> ReadPoints(Operands texts) {
+    std::vector<Point> points;
+    for (const std::string_view text : texts) {
+        const std::size_t comma = text.find(',');
+        if (comma == std::string_view::npos) throw BadWord{"'" + std::string(text) + "' is not a point X,Y"};
+        points.push_back({ReadNumber(text.substr(0, comma), 10, "a point X,Y"),
+                          ReadNumber(text.substr(comma + 1), 10, "a point X,Y")});
+    }
+    return points;
 }
 
 std::uint32_t RgbOf(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 
 // Prints each point's colour; `colour` answers for points inside width x height.
 template <class Colour>
-int PrintPoints(int count, char** texts, long width, long height, Colour colour) {
-    for (int i = 0; i < count; ++i) {
-        Point p;
-        if (!ParsePoint(texts[i], p)) {
-            std::fprintf(stderr, "zentil-xwdprobe: '%s' is not a point X,Y\n", texts[i]);
-            return 2;
-        }
+int PrintPoints(const std::vector<Point>& points, long width, long height, Colour colour) {
+    for (const Point& p : points) {
         if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) {
             std::fprintf(stderr, "zentil-xwdprobe: %ld,%ld lies outside the %ldx%ld picture\n", p.x, p.y, width,
                          height);
@@ -65,15 +111,14 @@ int PrintPoints(int count, char** texts, long width, long height, Colour colour)
     return 0;
 }
 
-std::optional<XwdImage> LoadDump(const char* path) {
+std::optional<XwdImage> LoadDump(std::string_view path) {
     std::string error;
-    auto image = XwdImage::Load(path, error);
+    auto image = XwdImage::Load(std::string(path), error);
     if (!image) std::fprintf(stderr, "zentil-xwdprobe: %s\n", error.c_str());
     return image;
 }
 
-int Same(int count, char** args) {
-    if (count != 2) return Usage();
+int Same(Operands args) {
     const auto a = LoadDump(args[0]), b = LoadDump(args[1]);
     if (!a || !b) return 2;
     if (a->width != b->width || a->height != b->height) {
@@ -90,42 +135,64 @@ int Same(int count, char** args) {
     return 0;
 }
 
-int Text(int count, char** args) {
-    if (count != 4) return Usage();
+int Text(Operands args) {
+    const std::uint32_t rgb = ReadColour(args[1]);
+    const long scale = ReadNumber(args[2], 10, "a scale from 1 to 8");
+    if (scale < 1 || scale > 8) throw BadWord{"'" + std::string(args[2]) + "' is not a scale from 1 to 8"};
     const auto image = LoadDump(args[0]);
     if (!image) return 2;
-    const auto rgb = std::uint32_t(std::strtoul(args[1], nullptr, 16));
-    const int scale = std::atoi(args[2]);
-    if (scale < 1 || scale > 8) return Usage();
-    const auto found = FindText(*image, rgb, scale, args[3]);
+    const auto found = FindText(*image, rgb, int(scale), args[3]);
     if (!found) return 1;
     std::printf("%u %u\n", found->first, found->second);
     return 0;
 }
 
-int Screen(int count, char** args) {
-    if (count < 1) return Usage();
+int Screen(Operands args) {
+    const std::vector<Point> points = ReadPoints(args.subspan(1));
     const auto image = LoadDump(args[0]);
     if (!image) return 2;
-    return PrintPoints(count - 1, args + 1, long(image->width), long(image->height),
+    return PrintPoints(points, long(image->width), long(image->height),
                        [&](long x, long y) { return image->Rgb(std::uint32_t(x), std::uint32_t(y)); });
 }
 
-int Picture(const std::string& command, int count, char** args) {
-    if (count < 1) return Usage();
+int Picture(Operands args) {
+    const std::vector<Point> points = ReadPoints(args.subspan(1));
     TBitmap bitmap;
-    bitmap.LoadFromFile(args[0]);
-    const long w = bitmap.Width(), h = bitmap.Height();
-    if (command == "bmpsize") {
-        std::printf("%ld %ld\n", w, h);
-        return 0;
+    bitmap.LoadFromFile(std::string(args[0]));
+    return PrintPoints(points, bitmap.Width(), bitmap.Height(),
+                       [&](long x, long y) { return RgbOf(bitmap.PixelColor(int(x), int(y))); });
+}
+
+int Png(Operands args) {
+    const std::vector<Point> points = ReadPoints(args.subspan(1));
+    const std::string file(args[0]);
+    RgbaPicture picture;
+    std::string error;
+    if (!ReadRgbaPng(file, picture, error, 1 << 14, std::int64_t(1) << 26)) {
+        std::fprintf(stderr, "zentil-xwdprobe: %s: %s\n", file.c_str(), error.c_str());
+        return 2;
     }
-    if (command == "bmp")
-        return PrintPoints(count - 1, args + 1, w, h, [&](long x, long y) { return RgbOf(bitmap.PixelColor(int(x), int(y))); });
-    if (count != 6) return Usage();
-    const long left = std::atol(args[1]), top = std::atol(args[2]);
-    const long right = std::atol(args[3]), bottom = std::atol(args[4]);
-    const unsigned long wanted = std::strtoul(args[5], nullptr, 16);
+    return PrintPoints(points, picture.width, picture.height, [&](long x, long y) {
+        const std::uint8_t* p = &picture.rgba[std::size_t(y * picture.width + x) * 4];
+        return std::uint32_t(p[0] << 16 | p[1] << 8 | p[2]);
+    });
+}
+
+int PictureSize(Operands args) {
+    TBitmap bitmap;
+    bitmap.LoadFromFile(std::string(args[0]));
+    std::printf("%ld %ld\n", long(bitmap.Width()), long(bitmap.Height()));
+    return 0;
+}
+
+int PictureFind(Operands args) {
+    const char* number = "a number";
+    const long left = ReadNumber(args[1], 10, number), top = ReadNumber(args[2], 10, number);
+    const long right = ReadNumber(args[3], 10, number), bottom = ReadNumber(args[4], 10, number);
+    const std::uint32_t wanted = ReadColour(args[5]);
+    TBitmap bitmap;
+    bitmap.LoadFromFile(std::string(args[0]));
+    const long w = bitmap.Width(), h = bitmap.Height();
     for (long y = std::max(top, 0L); y < std::min(bottom, h); ++y)
         for (long x = std::max(left, 0L); x < std::min(right, w); ++x)
             if (RgbOf(bitmap.PixelColor(int(x), int(y))) == wanted) {
@@ -135,19 +202,36 @@ int Picture(const std::string& command, int count, char** args) {
     return 1;
 }
 
+struct Command {
+    std::string_view name;
+    // The operands, counted with the command's name, so that a missing one
+    // is told as missing after the name or after the last word given.
+    args::OperandCount count;
+    int (*run)(Operands);  // given the words after the name
+};
+
+const Command kCommands[] = {
+    {"screen", {2}, Screen},          {"bmp", {2}, Picture},  {"png", {2}, Png},  {"bmpsize", {2, 2}, PictureSize},
+    {"bmpfind", {7, 7}, PictureFind}, {"same", {3, 3}, Same}, {"findtext", {5, 5}, Text},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return Usage();
-    const std::string command = argv[1];
+    const args::CommandLine line = args::ReadCommandLine(args::Words(argc, argv), {}, {1});
+    if (line.action != args::CommandLine::Action::Run) return args::Answer(kProgram, line);
+    const std::string_view name = line.operands[0];
+    const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                      [&](const Command& c) { return c.name == name; });
+    if (command == std::end(kCommands)) return args::Mistake(kProgram.name, "unknown command '" + std::string(name) + "'");
+    const std::string wrongCount = args::OperandCountError(line.operands, command->count);
+    if (!wrongCount.empty()) return args::Mistake(kProgram.name, wrongCount);
     try {
-        if (command == "screen") return Screen(argc - 2, argv + 2);
-        if (command == "same") return Same(argc - 2, argv + 2);
-        if (command == "findtext") return Text(argc - 2, argv + 2);
-        if (command == "bmp" || command == "bmpsize" || command == "bmpfind") return Picture(command, argc - 2, argv + 2);
+        return command->run(std::span(line.operands).subspan(1));
+    } catch (const BadWord& e) {
+        return args::Mistake(kProgram.name, e.what);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zentil-xwdprobe: %s\n", e.what());
         return 2;
     }
-    return Usage();
 }

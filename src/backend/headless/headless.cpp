@@ -30,8 +30,10 @@ bool Headless::PollEvent(Event& event) {
     return true;
 }
 
-void Headless::WaitEvent(std::int32_t timeoutMs) {
+bool Headless::WaitEvent(std::int32_t timeoutMs) {
+    if (stepped_) return false;
     if (events_.empty() && timeoutMs > 0) now_ += std::uint32_t(timeoutMs);
+    return true;
 }
 
 void Headless::WarpPointer(int x, int y) {
@@ -43,6 +45,15 @@ void Headless::WarpPointer(int x, int y) {
 void Headless::ErrorBox(std::string_view caption, std::string_view text) {
     caption_ = caption;
     messages_.emplace_back(text);
+    Event answered;
+    answered.kind = EventKind::BoxAnswered;
+    if (!stepped_) events_.push_front(answered);
+}
+
+void Headless::AnswerBox() {
+    Event answered;
+    answered.kind = EventKind::BoxAnswered;
+    events_.push_back(answered);
 }
 
 }  // namespace backend

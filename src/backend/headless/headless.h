@@ -18,16 +18,23 @@ public:
     void Push(const Event& event) { events_.push_back(event); }
     bool HasEvents() const { return !events_.empty(); }
     void Advance(std::uint32_t ms) { now_ += ms; }
+    // Plays a backend its host steps, as a page is: WaitEvent hands the
+    // wait back at once, and an error box stays up until AnswerBox.
+    void SetStepped(bool stepped) { stepped_ = stepped; }
+    // The player closes the box: BoxAnswered joins the queue's end.
+    void AnswerBox();
     void SetNow(std::uint32_t now) { now_ = now; }
 
     void ShowPage(const VisiblePage& page) override;
     bool PollEvent(Event& event) override;
     // Nothing can arrive while we wait, so waiting only moves the clock on
-    // to the timeout.
-    void WaitEvent(std::int32_t timeoutMs) override;
+    // to the timeout; stepped, it moves nothing and returns false.
+    bool WaitEvent(std::int32_t timeoutMs) override;
     std::uint32_t Now() override { return now_; }
     void WarpPointer(int x, int y) override;
     void ShowPointer(bool visible) override { pointerVisible_ = visible; }
+    // Records the box, which the caller's player answers at once (the
+    // answer comes before any event the caller has queued), unless stepped.
     void ErrorBox(std::string_view caption, std::string_view text) override;
 
     // What was recorded.
@@ -47,6 +54,7 @@ public:
 private:
     std::deque<Event> events_;
     std::uint32_t now_ = 0;
+    bool stepped_ = false;
     VisiblePage visible_;
     VisiblePage shown_;
     bool hasShown_ = false;

@@ -69,13 +69,13 @@ public:
         SDL_RenderPresent(renderer_);
     }
 
-    void Overlay(const BoxPicture& box, Point at) override {
+    void Overlay(const BoxPicture& box, TPoint at) override {
         if (box_) SDL_DestroyTexture(box_);
         box_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, box.width, box.height);
         if (!box_) return;
         SDL_UpdateTexture(box_, nullptr, box.pixels.data(), box.width * int(sizeof(std::uint32_t)));
         DrawPage(lastViewport_);
-        const SDL_Rect target{at.x, at.y, box.width, box.height};
+        const SDL_Rect target{at.X, at.Y, box.width, box.height};
         SDL_RenderCopy(renderer_, box_, nullptr, &target);
         SDL_RenderPresent(renderer_);
     }
@@ -93,7 +93,7 @@ private:
     // Brings the texture of the page on show up to date; true when the
     // window shows something different now.
     bool Upload() {
-        FrameChange change = presenter_.Present();
+        TRect change = presenter_.Present();
         pageChanged_ = false;
         if (presenter_.Width() != textureWidth_ || presenter_.Height() != textureHeight_) {
             std::string ignored;
@@ -102,8 +102,8 @@ private:
         if (uploadAll_) change = {0, 0, presenter_.Width(), presenter_.Height()};
         uploadAll_ = false;
         if (!change.Empty()) {
-            const SDL_Rect rect{change.left, change.top, change.right - change.left, change.bottom - change.top};
-            const std::uint32_t* first = presenter_.Frame() + std::size_t(change.top) * presenter_.Pitch() + change.left;
+            const SDL_Rect rect{change.Left, change.Top, change.Right - change.Left, change.Bottom - change.Top};
+            const std::uint32_t* first = presenter_.Frame() + std::size_t(change.Top) * presenter_.Pitch() + change.Left;
             SDL_UpdateTexture(textures_[presenter_.Slot()], &rect, first, presenter_.Pitch() * int(sizeof(std::uint32_t)));
         }
         // A flip shows the other frame even when nothing on it changed.

@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -44,7 +43,7 @@ public:
         return false;
     }
 
-    void WaitEvent(std::int32_t timeoutMs) override {
+    bool WaitEvent(std::int32_t timeoutMs) override {
         screen_->Present();
         // SDL's handler for SIGINT and SIGTERM only notes the signal, and
         // its wait resumes after the interruption; the close request is
@@ -57,30 +56,29 @@ public:
             std::int32_t slice = kSliceMs;
             if (timeoutMs >= 0) {
                 const std::int32_t left = timeoutMs - std::int32_t(SDL_GetTicks() - start);
-                if (left <= 0) return;
+                if (left <= 0) return true;
                 slice = std::min(slice, left);
             }
-            if (SDL_WaitEventTimeout(nullptr, slice)) return;
+            if (SDL_WaitEventTimeout(nullptr, slice)) return true;
         }
     }
 
     std::uint32_t Now() override { return SDL_GetTicks(); }
 
     void WarpPointer(int x, int y) override {
-        const Point target = PageToWindow(screen_->View(), x, y);
+        const TPoint target = PageToWindow(screen_->View(), x, y);
         int nowX = 0, nowY = 0;
         SDL_GetMouseState(&nowX, &nowY);
         // The X server reports no motion for a warp that does not move the
         // pointer, so only a real move leaves an echo to drop.
-        echo_ = (nowX == target.x && nowY == target.y) ? std::nullopt : std::optional<Point>(target);
-        SDL_WarpMouseInWindow(screen_->Window(), target.x, target.y);
+        echo_ = (nowX == target.X && nowY == target.Y) ? std::nullopt : std::optional<TPoint>(target);
+        SDL_WarpMouseInWindow(screen_->Window(), target.X, target.Y);
     }
 
     void ShowPointer(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
     void ErrorBox(std::string_view caption, std::string_view text) override {
         const std::string title(caption), message(text);
-        std::fprintf(stderr, "zentil: %s\n", message.c_str());
         // What the handler drew so far is shown behind the box, the pointer
         // is visible to press its button, and the desktop's box is owned by
         // the window so it stays above it. Where that box cannot be shown
@@ -92,21 +90,23 @@ public:
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), screen_->Window()) != 0)
             RunOwnErrorBox(*screen_, title, message);
         SDL_ShowCursor(pointer);
-        // The box is modal: clicks and keys meant for it, or made while it
-        // was up, do not reach the page. A close request stays queued.
+        // The answer goes behind whatever came while the box was up, which
+        // the loop then knows to drop.
         SDL_PumpEvents();
-        SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+        SDL_Event answered{};
+        answered.type = SDL_USEREVENT;  // the program's one event of its own
+        SDL_PushEvent(&answered);
         echo_.reset();
         screen_->Damaged();
     }
 
 private:
     Event PointerEvent(EventKind kind, int windowX, int windowY) const {
-        const Point p = WindowToPage(screen_->View(), windowX, windowY);
+        const TPoint p = WindowToPage(screen_->View(), windowX, windowY);
         Event event;
         event.kind = kind;
-        event.x = p.x;
-        event.y = p.y;
+        event.x = p.X;
+        event.y = p.Y;
         event.shift = ShiftStateOf(Uint16(SDL_GetModState()));
         return event;
     }
@@ -123,21 +123,22 @@ private:
     bool Translate(SDL_Event& e, Event& event) {
         switch (e.type) {
         case SDL_QUIT: event = Event{}; event.kind = EventKind::CloseRequest; return true;
+        case SDL_USEREVENT: event = Event{}; event.kind = EventKind::BoxAnswered; return true;
         case SDL_MOUSEMOTION: {
             FoldPendingMoves(e);
             // The first move after a warp that lands on the warp's target is
             // the warp's own echo: the program already knows that place. Any
             // other move is newer than the warp and goes through.
-            const bool isEcho = echo_ && echo_->x == e.motion.x && echo_->y == e.motion.y;
+            const bool isEcho = echo_ && echo_->X == e.motion.x && echo_->Y == e.motion.y;
             echo_.reset();
             if (isEcho) return false;
             event = PointerEvent(EventKind::MouseMove, e.motion.x, e.motion.y);
             return true;
         }
         case SDL_MOUSEBUTTONDOWN: {
-            const std::optional<Button> button = e.button.button == SDL_BUTTON_LEFT     ? Button::Left
-                                                 : e.button.button == SDL_BUTTON_RIGHT  ? Button::Right
-                                                 : e.button.button == SDL_BUTTON_MIDDLE ? std::optional(Button::Middle)
+            const std::optional<TMouseButton> button = e.button.button == SDL_BUTTON_LEFT     ? TMouseButton::mbLeft
+                                                 : e.button.button == SDL_BUTTON_RIGHT  ? TMouseButton::mbRight
+                                                 : e.button.button == SDL_BUTTON_MIDDLE ? std::optional(TMouseButton::mbMiddle)
                                                                                         : std::nullopt;
             if (!button) return false;
             event = PointerEvent(EventKind::MouseDown, e.button.x, e.button.y);
@@ -180,7 +181,7 @@ private:
     }
 
     std::optional<SdlScreen> screen_;
-    std::optional<Point> echo_;  // window point of a warp whose echo may still come
+    std::optional<TPoint> echo_;  // window point of a warp whose echo may still come
 };
 
 }  // namespace

@@ -34,7 +34,7 @@ public:
     // Draws `box` at drawable point `at` over what the window shows, at once;
     // the page underneath is left as it is, and the next present of
     // everything takes the box away.
-    virtual void Overlay(const BoxPicture& box, Point at) = 0;
+    virtual void Overlay(const BoxPicture& box, TPoint at) = 0;
 
     // The renderer's events that drop what it holds (targets or the device
     // reset); the next present draws everything anew.

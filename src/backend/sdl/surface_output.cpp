@@ -48,7 +48,7 @@ public:
             scaler_.Fit(viewport);
             everything = true;
         }
-        std::vector<FrameChange> changes;
+        std::vector<TRect> changes;
         if (pageChanged_ || everything) changes = mirror_.Update();
         pageChanged_ = false;
         if (!everything && changes.empty()) return;
@@ -65,7 +65,7 @@ public:
             Draw({0, 0, mirror_.Width(), mirror_.Height()}, pixels, pitch);
             rects_.assign(1, SDL_Rect{0, 0, surface->w, surface->h});
         } else {
-            for (const FrameChange& change : changes) {
+            for (const TRect& change : changes) {
                 const PixelRect drawn = Draw(change, pixels, pitch);
                 if (drawn.width > 0) rects_.push_back(ToSdl(drawn));
             }
@@ -74,15 +74,15 @@ public:
         if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
     }
 
-    void Overlay(const BoxPicture& box, Point at) override {
+    void Overlay(const BoxPicture& box, TPoint at) override {
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (!surface || !TakesRgb(surface)) return;
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-        const int left = std::max(at.x, 0), top = std::max(at.y, 0);
-        const int right = std::min(at.x + box.width, surface->w), bottom = std::min(at.y + box.height, surface->h);
+        const int left = std::max(at.X, 0), top = std::max(at.Y, 0);
+        const int right = std::min(at.X + box.width, surface->w), bottom = std::min(at.Y + box.height, surface->h);
         for (int y = top; y < bottom; ++y)
             std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + std::size_t(y) * surface->pitch + left * 4,
-                        &box.pixels[std::size_t(y - at.y) * box.width + (left - at.x)], std::size_t(right - left) * 4);
+                        &box.pixels[std::size_t(y - at.Y) * box.width + (left - at.X)], std::size_t(right - left) * 4);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         if (right > left && bottom > top) {
             const SDL_Rect rect{left, top, right - left, bottom - top};
@@ -95,7 +95,7 @@ public:
     void Reset(const SDL_Event&) override {}
 
 private:
-    PixelRect Draw(const FrameChange& part, std::uint32_t* pixels, int pitch) {
+    PixelRect Draw(const TRect& part, std::uint32_t* pixels, int pitch) {
         return scaler_.Draw(mirror_.Pixels(), mirror_.Width(), mirror_.Lookup(), part, pixels, pitch);
     }
 

@@ -7,8 +7,13 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <deque>
 #include <string>
+#include <vector>
 
+#include "backend/page_mirror.h"
+#include "backend/viewport.h"
+#include "backend/virtual_pointer.h"
 #include "backend/web/web_keys.h"
 #include "base/table_lookup.h"
 
@@ -30,8 +35,73 @@ namespace {
 
 constexpr const char* kStage = "#stage";
 
+class WebBackend : public Backend {
+public:
+    // Takes the page's events from now on, on a black canvas with the
+    // system pointer shown. `resume` is called from the browser's event loop
+    // whenever the message loop should go on: an event was queued, the box
+    // was answered, or the wait's timeout passed.
+    explicit WebBackend(std::function<void()> resume);
+    // The program ended: the last picture presented stays, dimmed, under a
+    // "Play again" button, and the page's events are let go.
+    ~WebBackend() override;
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
+
+    void ShowPage(const VisiblePage& page) override;
+    bool PollEvent(Event& event) override;
+    // A page must never block: presents, asks the browser to resume the
+    // loop after timeoutMs (events resume it anyway) and returns false.
+    bool WaitEvent(std::int32_t timeoutMs) override;
+    std::uint32_t Now() override;
+    // Moves the virtual pointer (the real one cannot be moved); without the
+    // lock the next real move takes it back to the real pointer.
+    void WarpPointer(int x, int y) override;
+    void ShowPointer(bool visible) override;
+    // Opens the in-page box and returns; closing it queues BoxAnswered.
+    void ErrorBox(std::string_view caption, std::string_view text) override;
+
+    // Brings the canvas up to date with the page last shown.
+    void Present();
+
+    // The page closed the box.
+    void BoxClosed();
+
+    // The page's event handlers (public for the C callbacks that forward to
+    // them).
+    void OnPointerMove(int windowX, int windowY, int dx, int dy, TShiftState shift);
+    void OnPointerDown(int button, int windowX, int windowY, TShiftState shift);
+    bool OnKeyDown(const char* code, const char* key, TShiftState shift);
+    void OnLockChange(bool locked) { locked_ = locked; }
+    void Measure();
+
+private:
+    static constexpr int kUploadStep = 8;
+    TRect UploadArea(const std::vector<TRect>& changes);
+    void Queue(const Event& event);
+
+    std::function<void()> resume_;
+    long resumeTimeout_ = 0;  // the browser's timeout that resumes the loop, when set
+    // What the canvas shows, as the page it was last sent; and the part a
+    // present sends, in the canvas's bytes, which the canvas reads in place.
+    PageMirror mirror_{PixelLayout::Rgba};
+    std::vector<std::uint32_t> upload_;
+    Viewport viewport_;
+    VirtualPointer pointer_;
+    std::deque<Event> events_;
+    bool pageChanged_ = false;
+    bool locked_ = false;
+    bool boxShown_ = false;
+};
+
+
 // The one backend the page's box answers to.
 WebBackend* instance = nullptr;
+
+// The page's own measurement of its presents, for make bench-web: how long
+// the last present that drew anything took, and how many there were.
+double lastPresentMs = 0;
+int presents = 0;
 
 TShiftState Shift(const EmscriptenMouseEvent& e) { return ShiftStateOf(e.shiftKey, e.ctrlKey, e.altKey); }
 
@@ -81,9 +151,12 @@ void Listen(WebBackend* target) {
 
 }  // namespace
 
-WebBackend::WebBackend(std::function<void()> wake) : wake_(std::move(wake)) {
+WebBackend::WebBackend(std::function<void()> resume) : resume_(std::move(resume)) {
     instance = this;
     zentil_page_init();
+    zentil_page_end(0);
+    zentil_page_clear();
+    zentil_page_show_pointer(1);
     Listen(this);
     Measure();
 }
@@ -91,6 +164,11 @@ WebBackend::WebBackend(std::function<void()> wake) : wake_(std::move(wake)) {
 WebBackend::~WebBackend() {
     instance = nullptr;
     Listen(nullptr);
+    if (resumeTimeout_) emscripten_clear_timeout(resumeTimeout_);
+    // What was presented last stays; the page the form let go of on its way
+    // out is never presented.
+    emscripten_exit_pointerlock();
+    zentil_page_end(1);
 }
 
 void WebBackend::Measure() {
@@ -108,34 +186,31 @@ void WebBackend::Measure() {
 }
 
 void WebBackend::ShowPage(const VisiblePage& page) {
-    // After the end the last picture stays; the form letting go of the
-    // display on its way out must not blank it.
-    if (ended_) return;
     // Nothing drawn yet: the pixels are undefined and the screen is black.
     mirror_.Show(page.drawn ? page : VisiblePage{});
     pageChanged_ = true;
 }
 
 void WebBackend::Present() {
-    if (!pageChanged_ || ended_) return;
+    if (!pageChanged_) return;
     const double start = emscripten_get_now();
     pageChanged_ = false;
     // A flip is only another page to compare: the one canvas always shows
     // what was sent last, and a second canvas to switch to would cost the
     // browser a style change on every pointer move.
-    const std::vector<FrameChange> changes = mirror_.Update();
+    const std::vector<TRect> changes = mirror_.Update();
     if (changes.empty()) return;
     // A page of another size sits elsewhere.
     if (mirror_.Width() != viewport_.pageSize.width || mirror_.Height() != viewport_.pageSize.height) Measure();
-    const FrameChange area = UploadArea(changes);
-    const int width = area.right - area.left;
-    for (int y = area.top; y < area.bottom; ++y)
-        LookupRow(mirror_.Pixels() + std::size_t(y) * mirror_.Width() + area.left,
-                  upload_.data() + std::size_t(y - area.top) * width, width, mirror_.Lookup());
-    zentil_page_present(mirror_.Width(), mirror_.Height(), upload_.data(), area.left, area.top, width,
-                        area.bottom - area.top);
-    lastPresentMs_ = emscripten_get_now() - start;
-    ++presents_;
+    const TRect area = UploadArea(changes);
+    const int width = area.Right - area.Left;
+    for (int y = area.Top; y < area.Bottom; ++y)
+        LookupRow(mirror_.Pixels() + std::size_t(y) * mirror_.Width() + area.Left,
+                  upload_.data() + std::size_t(y - area.Top) * width, width, mirror_.Lookup());
+    zentil_page_present(mirror_.Width(), mirror_.Height(), upload_.data(), area.Left, area.Top, width,
+                        area.Bottom - area.Top);
+    lastPresentMs = emscripten_get_now() - start;
+    ++presents;
 }
 
 // One upload of a rectangle that holds every change: the canvas's cost is
@@ -145,16 +220,16 @@ void WebBackend::Present() {
 // buffer of just that size, whose few lines of memory, used on every
 // present, stay in the processor's cache where converting into a
 // whole-page frame would miss it on every row.
-FrameChange WebBackend::UploadArea(const std::vector<FrameChange>& changes) {
-    FrameChange area;
-    for (const FrameChange& change : changes) area.Add(change);
+TRect WebBackend::UploadArea(const std::vector<TRect>& changes) {
+    TRect area;
+    for (const TRect& change : changes) area.Add(change);
     const auto widen = [](int& from, int& to, int size) {
         const int length = std::min((to - from + kUploadStep - 1) / kUploadStep * kUploadStep, size);
         from = std::min(from, size - length);
         to = from + length;
     };
-    widen(area.left, area.right, mirror_.Width());
-    widen(area.top, area.bottom, mirror_.Height());
+    widen(area.Left, area.Right, mirror_.Width());
+    widen(area.Top, area.Bottom, mirror_.Height());
     // Room for a whole page from the start: the buffer never moves, so the
     // page's image objects over it stay valid.
     if (upload_.size() < std::size_t(mirror_.Width()) * mirror_.Height())
@@ -170,7 +245,20 @@ bool WebBackend::PollEvent(Event& event) {
     return true;
 }
 
-void WebBackend::WaitEvent(std::int32_t) {}
+bool WebBackend::WaitEvent(std::int32_t timeoutMs) {
+    Present();
+    if (resumeTimeout_) emscripten_clear_timeout(resumeTimeout_);
+    resumeTimeout_ = 0;
+    if (timeoutMs >= 0)
+        resumeTimeout_ = emscripten_set_timeout(
+            [](void* self) {
+                auto* backend = static_cast<WebBackend*>(self);
+                backend->resumeTimeout_ = 0;
+                backend->resume_();
+            },
+            timeoutMs, this);
+    return false;
+}
 
 std::uint32_t WebBackend::Now() { return std::uint32_t(std::llround(emscripten_get_now())); }
 
@@ -183,87 +271,78 @@ void WebBackend::ErrorBox(std::string_view caption, std::string_view text) {
     // pointer is needed to press its button.
     Present();
     emscripten_exit_pointerlock();
-    events_.clear();
-    boxOpen_ = true;
+    boxShown_ = true;
     zentil_page_error_box(std::string(caption).c_str(), std::string(text).c_str());
 }
 
 void WebBackend::BoxClosed() {
-    if (!boxOpen_) return;
-    boxOpen_ = false;
-    wake_();
-}
-
-void WebBackend::ShowEnd() {
-    Present();
-    ended_ = true;
-    events_.clear();
-    emscripten_exit_pointerlock();
-    zentil_page_end(1);
-}
-
-void WebBackend::Restart() {
-    zentil_page_end(0);
-    zentil_page_clear();
-    zentil_page_show_pointer(1);
-    mirror_ = PageMirror(PixelLayout::Rgba);
-    events_.clear();
-    ended_ = false;
-    boxOpen_ = false;
-    pageChanged_ = false;
+    if (!boxShown_) return;
+    boxShown_ = false;
+    Event answered;
+    answered.kind = EventKind::BoxAnswered;
+    Queue(answered);
 }
 
 void WebBackend::Queue(const Event& event) {
     events_.push_back(event);
-    wake_();
+    resume_();
 }
 
 void WebBackend::OnPointerMove(int windowX, int windowY, int dx, int dy, TShiftState shift) {
-    if (!TakesInput()) return;
-    const Point p = locked_ ? pointer_.MoveBy(dx, dy) : pointer_.MoveTo(windowX, windowY);
+    const TPoint p = locked_ ? pointer_.MoveBy(dx, dy) : pointer_.MoveTo(windowX, windowY);
     Event event;
     event.kind = EventKind::MouseMove;
-    event.x = p.x;
-    event.y = p.y;
+    event.x = p.X;
+    event.y = p.Y;
     event.shift = shift;
     Queue(event);
 }
 
 void WebBackend::OnPointerDown(int button, int windowX, int windowY, TShiftState shift) {
-    if (!TakesInput() || button > 2) return;
+    if (button > 2) return;
     // The first click takes the lock (and a click after the player let it
     // go takes it again); the click itself counts, where the pointer is.
     const bool takeLock = !locked_;
-    const Point p = locked_ ? pointer_.Position() : pointer_.MoveTo(windowX, windowY);
+    const TPoint p = locked_ ? pointer_.Position() : pointer_.MoveTo(windowX, windowY);
     Event event;
     event.kind = EventKind::MouseDown;
-    event.x = p.x;
-    event.y = p.y;
-    event.button = button == 0 ? Button::Left : button == 1 ? Button::Middle : Button::Right;
+    event.x = p.X;
+    event.y = p.Y;
+    event.button = button == 0 ? TMouseButton::mbLeft : button == 1 ? TMouseButton::mbMiddle : TMouseButton::mbRight;
     event.shift = shift;
     Queue(event);
     // Asked for once the click was handled and presented, so the browser's
     // work on the lock does not compete with that present (the start click
     // repaints the whole page); not when the click opened the error box or
-    // ended the program, which need the real pointer.
-    if (takeLock && TakesInput()) emscripten_request_pointerlock(kStage, EM_FALSE);
+    // ended the program, which need the real pointer (the end lets the lock
+    // go again as it takes this backend down).
+    if (takeLock && !boxShown_) emscripten_request_pointerlock(kStage, EM_FALSE);
 }
 
 bool WebBackend::OnKeyDown(const char* code, const char* key, TShiftState shift) {
     const std::uint16_t vk = VirtualKeyOf(code, key);
-    if (vk == 0 || !TakesInput()) return false;
+    if (vk == 0) return false;
     Event event;
     event.kind = EventKind::KeyDown;
     event.key = vk;
     event.shift = shift;
     Queue(event);
     // Esc is the program's; every other key keeps what the browser does with it.
-    return vk == 27;
+    return vk == VK_ESCAPE;
 }
+
+std::unique_ptr<Backend> CreateWeb(std::function<void()> resume) { return std::make_unique<WebBackend>(std::move(resume)); }
 
 }  // namespace backend
 
+extern "C" {
+
 // The page closed the last error box.
-extern "C" EMSCRIPTEN_KEEPALIVE void zentil_box_closed() {
+EMSCRIPTEN_KEEPALIVE void zentil_box_closed() {
     if (backend::instance) backend::instance->BoxClosed();
 }
+
+EMSCRIPTEN_KEEPALIVE double zentil_last_present_ms() { return backend::lastPresentMs; }
+EMSCRIPTEN_KEEPALIVE int zentil_presents() { return backend::presents; }
+
+}  // extern "C"

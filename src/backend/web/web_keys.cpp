@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "base/virtual_keys.h"
+
 namespace backend {
 
 namespace {
@@ -25,20 +27,54 @@ bool IsAsciiLetter(std::string_view key) {
 }
 
 constexpr std::pair<std::string_view, std::uint16_t> kNamed[] = {
-    {"Backspace", 8},      {"Tab", 9},            {"Enter", 13},         {"NumpadEnter", 13},
-    {"ShiftLeft", 16},     {"ShiftRight", 16},    {"ControlLeft", 17},   {"ControlRight", 17},
-    {"AltLeft", 18},       {"AltRight", 18},      {"Pause", 19},         {"CapsLock", 20},
-    {"Escape", 27},        {"Space", 32},         {"PageUp", 33},        {"PageDown", 34},
-    {"End", 35},           {"Home", 36},          {"ArrowLeft", 37},     {"ArrowUp", 38},
-    {"ArrowRight", 39},    {"ArrowDown", 40},     {"PrintScreen", 44},   {"Insert", 45},
-    {"Delete", 46},        {"MetaLeft", 91},      {"MetaRight", 92},     {"ContextMenu", 93},
-    {"NumpadMultiply", 106}, {"NumpadAdd", 107},  {"NumpadSubtract", 109}, {"NumpadDecimal", 110},
-    {"NumpadDivide", 111}, {"NumLock", 144},      {"ScrollLock", 145},
+    {"Backspace", VK_BACK},
+    {"Tab", VK_TAB},
+    {"Enter", VK_RETURN},
+    {"NumpadEnter", VK_RETURN},
+    {"ShiftLeft", VK_SHIFT},
+    {"ShiftRight", VK_SHIFT},
+    {"ControlLeft", VK_CONTROL},
+    {"ControlRight", VK_CONTROL},
+    {"AltLeft", VK_MENU},
+    {"AltRight", VK_MENU},
+    {"Pause", VK_PAUSE},
+    {"CapsLock", VK_CAPITAL},
+    {"Escape", VK_ESCAPE},
+    {"Space", VK_SPACE},
+    {"PageUp", VK_PRIOR},
+    {"PageDown", VK_NEXT},
+    {"End", VK_END},
+    {"Home", VK_HOME},
+    {"ArrowLeft", VK_LEFT},
+    {"ArrowUp", VK_UP},
+    {"ArrowRight", VK_RIGHT},
+    {"ArrowDown", VK_DOWN},
+    {"PrintScreen", VK_SNAPSHOT},
+    {"Insert", VK_INSERT},
+    {"Delete", VK_DELETE},
+    {"MetaLeft", VK_LWIN},
+    {"MetaRight", VK_RWIN},
+    {"ContextMenu", VK_APPS},
+    {"NumpadMultiply", VK_MULTIPLY},
+    {"NumpadAdd", VK_ADD},
+    {"NumpadSubtract", VK_SUBTRACT},
+    {"NumpadDecimal", VK_DECIMAL},
+    {"NumpadDivide", VK_DIVIDE},
+    {"NumLock", VK_NUMLOCK},
+    {"ScrollLock", VK_SCROLL},
     // The punctuation keys of a US layout.
-    {"Semicolon", 186},    {"Equal", 187},        {"Comma", 188},        {"Minus", 189},
-    {"Period", 190},       {"Slash", 191},        {"Backquote", 192},    {"BracketLeft", 219},
-    {"Backslash", 220},    {"BracketRight", 221}, {"Quote", 222},
-    {"IntlBackslash", 226},  // the extra key of ISO keyboards
+    {"Semicolon", VK_OEM_1},
+    {"Equal", VK_OEM_PLUS},
+    {"Comma", VK_OEM_COMMA},
+    {"Minus", VK_OEM_MINUS},
+    {"Period", VK_OEM_PERIOD},
+    {"Slash", VK_OEM_2},
+    {"Backquote", VK_OEM_3},
+    {"BracketLeft", VK_OEM_4},
+    {"Backslash", VK_OEM_5},
+    {"BracketRight", VK_OEM_6},
+    {"Quote", VK_OEM_7},
+    {"IntlBackslash", VK_OEM_102},  // the extra key of ISO keyboards
 };
 
 }  // namespace
@@ -51,13 +87,13 @@ std::uint16_t VirtualKeyOf(std::string_view code, std::string_view key) {
         return std::uint16_t(letter >= 'a' ? letter - 'a' + 'A' : letter);
     }
     if (const int d = Numbered(code, "Digit"); d >= 0 && d <= 9) return std::uint16_t('0' + d);
-    if (const int d = Numbered(code, "Numpad"); d >= 0 && d <= 9) return std::uint16_t(96 + d);
-    if (const int f = Numbered(code, "F"); f >= 1 && f <= 24) return std::uint16_t(111 + f);
+    if (const int d = Numbered(code, "Numpad"); d >= 0 && d <= 9) return std::uint16_t(VK_NUMPAD0 + d);
+    if (const int f = Numbered(code, "F"); f >= 1 && f <= 24) return std::uint16_t(VK_F1 - 1 + f);
     for (const auto& [name, vk] : kNamed)
         if (name == code) return vk;
     // Keys some keyboards report without a physical code: go by the key.
     if (code.empty() && IsAsciiLetter(key)) return std::uint16_t(key[0] & ~0x20);
-    if (code.empty() && key == "Escape") return 27;
+    if (code.empty() && key == "Escape") return VK_ESCAPE;
     return 0;
 }
 

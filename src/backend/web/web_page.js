@@ -34,6 +34,8 @@ mergeInto(LibraryManager.library, {
   zentil_page_init__deps: ['$ZentilPage'],
   zentil_page_init: function() {
     var page = ZentilPage;
+    // Each run of the program makes a backend; the page is set up once.
+    if (page.stage) return;
     page.stage = document.getElementById('stage');
     page.canvas = page.stage.querySelector('canvas.page');
     // An opaque canvas starts black, as the screen is before the first paint.

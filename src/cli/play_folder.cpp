@@ -1,0 +1,35 @@
+// The choice between the current folder and the installed demo board.
+#include "cli/play_folder.h"
+
+#include <system_error>
+
+namespace cli {
+
+namespace fs = std::filesystem;
+
+bool HoldsBoardFile(const fs::path& folder) {
+    for (std::string_view name : kBoardFiles) {
+        std::error_code ec;
+        // symlink_status: a link whose target is gone is still the player's file.
+        if (fs::exists(fs::symlink_status(folder / name, ec))) return true;
+    }
+    return false;
+}
+
+fs::path InstalledDemoFolder(const fs::path& program) {
+    return program.parent_path().parent_path() / "share" / "zentil" / "demo";
+}
+
+std::optional<fs::path> DemoInstead(const fs::path& current, const fs::path& program) {
+    if (program.empty() || HoldsBoardFile(current)) return std::nullopt;
+    const fs::path demo = InstalledDemoFolder(program);
+    std::error_code ec;
+    if (!fs::is_directory(demo, ec) || !HoldsBoardFile(demo)) return std::nullopt;
+    return demo;
+}
+
+std::string DemoNote(const fs::path& demo) {
+    return "the current folder holds no board; playing the demo board in " + demo.string();
+}
+
+}  // namespace cli

@@ -1,0 +1,45 @@
+// Which folder the player plays when the command line names none: the
+// current folder, or, when that holds nothing of a board, the demo board
+// installed with the program. Platform-neutral: each program start gives
+// its own path (see ProgramPath) and enters the folder chosen.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// The files of a board, read by bare name from the folder played.
+inline constexpr std::array<std::string_view, 7> kBoardFiles = {
+    "zentil.dat", "napis.bmp", "kurzor1.bmp", "brko.bmp", "brki.bmp", "tekstura.bmp", "kurzor2.bmp"};
+
+// True when `folder` holds an entry named like any of kBoardFiles, whatever
+// it is (a broken link or a folder of that name counts: the player put it
+// there, and the program's own message about it says more than a fallback).
+bool HoldsBoardFile(const std::filesystem::path& folder);
+
+// The demo board an install lays out for the program at `program`:
+// PREFIX/share/zentil/demo for PREFIX/bin/zentil (tools/install's layout),
+// wherever PREFIX is, a staging DESTDIR or a moved tree included.
+std::filesystem::path InstalledDemoFolder(const std::filesystem::path& program);
+
+// The folder to play instead of `current` when no FOLDER was given: the
+// installed demo board, when `current` holds none of the board's files and
+// the demo folder holds some. Nothing (play `current`, as always) otherwise,
+// also when `program` is empty (its path is not known).
+std::optional<std::filesystem::path> DemoInstead(const std::filesystem::path& current,
+                                                 const std::filesystem::path& program);
+
+// The one line (without "zentil: " and the line end) that tells the player
+// the demo board is played instead of the current folder.
+std::string DemoNote(const std::filesystem::path& demo);
+
+// The running program's own file, absolute with links resolved; empty when
+// the system does not tell. One definition a system: /proc/self/exe on
+// Linux (program_path.cpp); a Windows start asks GetModuleFileNameW.
+std::filesystem::path ProgramPath();
+
+}  // namespace cli
