@@ -4,6 +4,8 @@
 BUILD      ?= build
 SAN_BUILD  ?= build-san
 WEB_BUILD  ?= build-web
+WIN_BUILD  ?= build-win
+DIST       ?= dist
 WEB_PORT   ?= 8000
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
@@ -13,10 +15,14 @@ RUN_PACKAGES  := g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev
 # What the tests, benchmarks and sanitizer builds need on top. xfonts-base
 # gives a bare X server the core fonts SDL's message box draws with;
 # desktop-file-utils and groff-base check the installed menu entry and manual page;
-# emscripten and chromium build the browser page and play it.
+# emscripten and chromium build the browser page and play it; the release
+# files' tests pack and check them with the tools below.
 TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
                  xvfb xdotool x11-apps xfonts-base desktop-file-utils groff-base \
-                 emscripten chromium
+                 emscripten chromium $(DIST_PACKAGES) lintian unzip
+# What making the release files needs: zip, and dpkg-shlibdeps (dpkg-dev),
+# with which the Debian package names the libraries it runs on.
+DIST_PACKAGES := zip dpkg-dev
 # What the browser build needs: Debian's emscripten, which works offline.
 WEB_PACKAGES := emscripten
 # Debian's emscripten runs its JavaScript helpers (acorn) with the node on
@@ -28,9 +34,12 @@ RUN_TARGETS := zentil demo-content
 # What `make install` lays out, under PREFIX (staged under DESTDIR if given).
 INSTALL_TARGETS := $(RUN_TARGETS) zentil-replay zentil-icons zentil-man
 PREFIX ?= /usr/local
+# The project's one version, as CMakeLists.txt's project() gives it to the
+# build (and so to zentil --version).
+VERSION := $(shell sed -n 's/^project(zentil VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)
 
 .PHONY: all deps deps-run build build-run run install test test-fast sanitize fuzz bench bench-desktop demo clean \
-        web serve-web bench-web node-modules
+        web serve-web bench-web node-modules dist dist-deb dist-web dist-windows dist-partial
 
 all: build
 
@@ -76,10 +85,10 @@ install: deps-run
 # same unit tests and short fuzz runs again under AddressSanitizer and UBSan.
 test: build web sanitize node-modules
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|web'
+	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|web|dist'
 
 test-fast: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|web'
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|web|dist'
 
 # The browser build in $(WEB_BUILD): index.html, page.js, zentil.js,
 # zentil.wasm and demo/ are the page, static files for any web host;
@@ -100,6 +109,40 @@ node-modules:
 # Figures of the page in chromium beside the native presenter's.
 bench-web: build web node-modules
 	@node bench/web/run.mjs $(BUILD) $(WEB_BUILD)
+
+# The release files in $(DIST): the Windows zip, the Debian package and the
+# page's zip.
+dist: dist-deb dist-web dist-windows
+	@echo "Release files:"; ls -l $(DIST)/zentil-$(VERSION)-windows-x86_64.zip \
+	  $(DIST)/zentil_$(VERSION)_amd64.deb $(DIST)/zentil-$(VERSION)-web.zip
+
+# What `make install PREFIX=/usr` lays out, as a Debian package made by
+# cpack (tools/dist/); it builds only what is installed.
+dist-deb: deps-run
+	$(call install_missing,$(DIST_PACKAGES))
+	$(configure)
+	@cmake --build $(BUILD) -j $(JOBS) --target $(INSTALL_TARGETS)
+	@cd $(BUILD) && cpack -G DEB
+	@mkdir -p $(DIST) && cp $(BUILD)/package/zentil_$(VERSION)_amd64.deb $(DIST)/
+
+dist-web: web
+	$(call install_missing,$(DIST_PACKAGES))
+	@bash tools/dist/web-zip.sh $(WEB_BUILD) $(DIST)/zentil-$(VERSION)-web.zip
+
+# README.txt is made from the native program's --help: the same usage text.
+dist-windows: windows build-run
+	$(call install_missing,$(DIST_PACKAGES))
+	@bash tools/dist/windows-zip.sh $(WIN_BUILD) $(BUILD)/zentil $(DIST)/zentil-$(VERSION)-windows-x86_64.zip
+
+# The release files this machine can make without the Windows build: the
+# Windows zip only if $(WIN_BUILD) already holds the programs.
+dist-partial: dist-deb dist-web build-run
+	@if [ -f $(WIN_BUILD)/zentil.exe ]; then \
+	  bash tools/dist/windows-zip.sh $(WIN_BUILD) $(BUILD)/zentil $(DIST)/zentil-$(VERSION)-windows-x86_64.zip; \
+	else \
+	  echo "dist-partial: no $(WIN_BUILD)/zentil.exe ('make windows' builds it), so no Windows zip: made only the Debian package and the page's zip."; \
+	fi
+	@ls -l $(DIST)
 
 sanitize: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -122,4 +165,4 @@ demo: build
 	@bash tools/demo-session/run.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD) $(DIST)

@@ -2,7 +2,7 @@
 # The install: what `make install` lays out under a staging DESTDIR, for two
 # prefixes. Every file lands and nothing else does; the desktop entry is
 # valid and plays the installed demo folder; the icons are PNGs of their
-# size; the manual page renders cleanly and names every option the program's
+# size; each manual page renders cleanly and names every option its program's
 # --help names; the installed programs run from the staged tree. Started with
 # no FOLDER from a folder holding none of the board's files, the installed
 # zentil plays its own demo board, found from where it lies (staged, or the
@@ -26,20 +26,8 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/empty" "$work/own"
 : >"$work/own/brki.bmp"  # one file of a board, broken: the player's own folder all the same
 
-content=(napis.bmp kurzor1.bmp zentil.dat brko.bmp brki.bmp tekstura.bmp kurzor2.bmp)
-icon_sizes=(32 48 64 128 256)
-
-# Every file an install lays out, relative to the prefix. A new installed
-# file belongs in this list.
-expected_files() {
-    echo bin/zentil
-    echo bin/zentil-replay
-    for f in "${content[@]}"; do echo "share/zentil/demo/$f"; done
-    echo share/applications/zentil.desktop
-    for s in "${icon_sizes[@]}"; do echo "share/icons/hicolor/${s}x$s/apps/zentil.png"; done
-    echo share/man/man6/zentil.6
-    echo share/doc/zentil/LICENSE
-}
+# shellcheck source=install_lib.bash
+source "$SOURCE_DIR/tests/scripts/install_lib.bash"
 
 # The width, height and colour type of a PNG file, from its header.
 png_header() {
@@ -51,6 +39,29 @@ png_header() {
 
 # The value of KEY in the [Desktop Entry] group of a desktop file.
 entry_value() { sed -n "/^\[Desktop Entry\]/,/^\[/ s/^$2=//p" "$1" | head -n 1; }
+
+# The manual page of PROGRAM under ROOT: its title line, a clean render with
+# the usual sections, and every option the installed program's --help names.
+check_manual_page() {
+    local root=$1 program=$2
+    local man="$root/share/man/man6/$program.6" title
+    # roff writes a hyphen as \-
+    title=$(tr a-z A-Z <<<"$program" | sed 's/-/\\\\-/g')
+    grep -q "^\.TH $title 6 " "$man" || fail "$program.6 has no title line for $program in section 6"
+    local rendered
+    rendered=$(groff -man -Tutf8 -ww -z "$man" 2>&1) || fail "groff fails on $program.6"
+    [ -z "$rendered" ] || fail "groff warns about $program.6: $rendered"
+    rendered=$(groff -man -Tascii -P-cbou "$man" 2>/dev/null)
+    for section in NAME SYNOPSIS DESCRIPTION OPTIONS; do
+        grep -q "^$section" <<<"$rendered" || fail "$program.6 has no $section section"
+    done
+    local options
+    options=$("$root/bin/$program" --help | grep -oE '(^|[ ,])--?[a-zA-Z][a-z-]*' | sed 's/^[ ,]//' | sort -u)
+    [ -n "$options" ] || fail "$program --help names no options"
+    for option in $options; do
+        grep -qe "$option" <<<"$rendered" || fail "$program.6 does not mention $option"
+    done
+}
 
 check_install() {
     local prefix=$1 stage="$work/stage$RANDOM"
@@ -92,21 +103,11 @@ check_install() {
         [ "$header" = "$s $s 6" ] || fail "the ${s}x$s icon's header says width, height, colour type = $header"
     done
 
-    # The manual page renders without warnings and names every option.
-    local man="$root/share/man/man6/zentil.6"
-    grep -q '^\.TH ZENTIL 6 ' "$man" || fail "zentil.6 has no title line for ZENTIL in section 6"
-    local rendered
-    rendered=$(groff -man -Tutf8 -ww -z "$man" 2>&1) || fail "groff fails on zentil.6"
-    [ -z "$rendered" ] || fail "groff warns about zentil.6: $rendered"
-    rendered=$(groff -man -Tascii -P-cbou "$man" 2>/dev/null)
-    for section in NAME SYNOPSIS DESCRIPTION OPTIONS; do
-        grep -q "^$section" <<<"$rendered" || fail "zentil.6 has no $section section"
-    done
-    local options
-    options=$("$root/bin/zentil" --help | grep -oE '(^|[ ,])--?[a-z][a-z-]*' | sed 's/^[ ,]//' | sort -u)
-    [ -n "$options" ] || fail "zentil --help names no options"
-    for option in $options; do
-        grep -qe "$option" <<<"$rendered" || fail "zentil.6 does not mention $option"
+    # Each manual page renders without warnings and names every option its
+    # program's --help names.
+    local program
+    for program in zentil zentil-replay; do
+        check_manual_page "$root" "$program"
     done
 
     # The installed programs run from the staged tree, with no display.

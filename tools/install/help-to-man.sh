@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# help-to-man.sh PROGRAM OUT: writes the manual page (section 6) of PROGRAM
-# from its own --help and --version, so the page says what the program says.
+# help-to-man.sh PROGRAM OUT [VERSION]: writes the manual page (section 6) of
+# PROGRAM from its own --help and --version, so the page says what the program
+# says. VERSION stands in for --version with programs that have none.
 #
 # The help text is read in the layout the programs print:
 #   NAME - SUMMARY           the first line: the page's name and summary
@@ -18,7 +19,7 @@ out=$2
 help=$("$program" --help)
 # Whole outputs are taken and cut here: a pipe into head may close before
 # the writer is done, and pipefail would then fail on its SIGPIPE.
-version=$("$program" --version)
+version=${3:-$("$program" --version)}
 version=${version%%$'\n'*}
 first=${help%%$'\n'*}
 [[ "$first" =~ ^[^\ ]+\ -\ . ]] || { echo "help-to-man: $program --help does not start with 'NAME - SUMMARY'" >&2; exit 1; }

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The page's zip, made by tools/dist/web-zip.sh from the browser build as
+# `make dist` does: it holds exactly the page and the demo board, the same
+# bytes as the build's, at its top; every file the page loads by name is in
+# it; a build missing a file of the page gives a message and no zip.
+#
+#   bash dist_web.sh BUILD_DIR SOURCE_DIR
+set -uo pipefail
+BUILD_DIR=$(cd "${1:?usage: dist_web.sh BUILD_DIR SOURCE_DIR}" && pwd)
+SOURCE_DIR=$(cd "${2:?usage: dist_web.sh BUILD_DIR SOURCE_DIR}" && pwd)
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=dist_lib.bash
+source "$SOURCE_DIR/tests/scripts/dist_lib.bash"
+
+command -v unzip >/dev/null || fail "unzip not found (Debian package unzip; the Makefile installs it)"
+web=$(cache_value ZENTIL_WEB_BUILD)
+[ -f "$web/zentil.wasm" ] || skip "no browser build in '$web' ('make web' builds it)"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+version=$(program_version)
+zip="$work/zentil-$version-web.zip"
+
+bash "$SOURCE_DIR/tools/dist/web-zip.sh" "$web" "$zip" || fail "web-zip.sh failed"
+board=(zentil.dat napis.bmp kurzor1.bmp kurzor2.bmp brko.bmp brki.bmp tekstura.bmp)
+expected=$( { printf '%s\n' index.html page.js zentil.js zentil.wasm; printf 'demo/%s\n' "${board[@]}"; } | sort)
+diff <(echo "$expected") <(zip_names "$zip") || fail "the zip's files differ from the page's (< expected, > in the zip)"
+
+unzip -q "$zip" -d "$work/site" || fail "unzip failed"
+while read -r name; do
+    cmp -s "$web/$name" "$work/site/$name" || fail "$name in the zip is not the build's"
+done <<<"$expected"
+
+# What the page loads by name: the scripts index.html names, the code
+# zentil.js loads, and the demo files page.js fetches.
+loaded=$(grep -oE 'src="[^"]+"' "$work/site/index.html" | sed 's/^src="//; s/"$//')
+grep -q 'zentil\.wasm' "$work/site/zentil.js" && loaded+=$'\nzentil.wasm'
+names=$(sed -n "s/^const BOARD_FILES = \[\(.*\)\];/\1/p" "$work/site/page.js" | tr -d "' " | tr ',' '\n')
+[ "$(wc -l <<<"$names")" -eq 7 ] || fail "page.js names no BOARD_FILES of seven files: $names"
+loaded+=$'\n'$(sed 's|^|demo/|' <<<"$names")
+while read -r name; do
+    [ -f "$work/site/$name" ] || fail "the page loads $name, which the zip does not hold"
+done <<<"$loaded"
+
+# A build without its code makes no zip, and says which file is missing.
+mkdir "$work/broken" && cp -r "$web/index.html" "$web/page.js" "$web/zentil.js" "$web/demo" "$work/broken/"
+message=$(bash "$SOURCE_DIR/tools/dist/web-zip.sh" "$work/broken" "$work/broken.zip" 2>&1) &&
+    fail "web-zip.sh packed a build without zentil.wasm"
+grep -q 'zentil.wasm' <<<"$message" || fail "web-zip.sh's message does not name zentil.wasm: $message"
+[ -z "$(ls "$work" | grep '^broken\.zip')" ] || fail "web-zip.sh left a zip or a part of one: $(ls "$work")"
+echo "PASS: zentil-$version-web.zip, $(stat -c %s "$zip") bytes"
