@@ -53,6 +53,8 @@ const FolderCase kCases[] = {
     {"DemoOfAnotherPrefixStays", {}, "opt/zentil/bin/zentil", "usr/share/zentil/demo", AllSeven, false},
     {"ProgramInABuildFolderStays", {}, "src/zentil/build/zentil", "usr/share/zentil/demo", AllSeven, false},
     {"UnknownProgramPathStays", {}, "", "usr/share/zentil/demo", AllSeven, false},
+    {"DemoBesideTheProgramPlays", {}, "zentil-1.0.0/zentil.exe", "zentil-1.0.0/demo", AllSeven, true},
+    {"EmptyDemoBesideTheProgramStays", {}, "zentil-1.0.0/zentil.exe", "zentil-1.0.0/demo", {}, false},
 };
 
 void Make(const fs::path& folder, const std::string& entry) {

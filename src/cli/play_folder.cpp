@@ -20,12 +20,15 @@ fs::path InstalledDemoFolder(const fs::path& program) {
     return program.parent_path().parent_path() / "share" / "zentil" / "demo";
 }
 
+fs::path BesideDemoFolder(const fs::path& program) { return program.parent_path() / "demo"; }
+
 std::optional<fs::path> DemoInstead(const fs::path& current, const fs::path& program) {
     if (program.empty() || HoldsBoardFile(current)) return std::nullopt;
-    const fs::path demo = InstalledDemoFolder(program);
-    std::error_code ec;
-    if (!fs::is_directory(demo, ec) || !HoldsBoardFile(demo)) return std::nullopt;
-    return demo;
+    for (const fs::path& demo : {InstalledDemoFolder(program), BesideDemoFolder(program)}) {
+        std::error_code ec;
+        if (fs::is_directory(demo, ec) && HoldsBoardFile(demo)) return demo;
+    }
+    return std::nullopt;
 }
 
 std::string DemoNote(const fs::path& demo) {

@@ -26,9 +26,13 @@ bool HoldsBoardFile(const std::filesystem::path& folder);
 // wherever PREFIX is, a staging DESTDIR or a moved tree included.
 std::filesystem::path InstalledDemoFolder(const std::filesystem::path& program);
 
+// The demo board a release zip lays out: `demo` beside the program, as the
+// Windows zip has it, so a double-click on the program plays it.
+std::filesystem::path BesideDemoFolder(const std::filesystem::path& program);
+
 // The folder to play instead of `current` when no FOLDER was given: the
-// installed demo board, when `current` holds none of the board's files and
-// the demo folder holds some. Nothing (play `current`, as always) otherwise,
+// installed demo board (else the one beside the program), when `current`
+// holds none of the board's files and the demo folder holds some. Nothing (play `current`, as always) otherwise,
 // also when `program` is empty (its path is not known).
 std::optional<std::filesystem::path> DemoInstead(const std::filesystem::path& current,
                                                  const std::filesystem::path& program);
