@@ -51,9 +51,9 @@ WHAT IS HERE
   LICENSE             the licence (MIT)
 
 HOW TO PLAY
-  Extract the whole zip into a folder of its own. The toy reads its
-  pictures from the folder it is given, so drag the demo folder onto
-  zentil.exe, or start it from a command prompt in this folder:
+  Extract the whole zip into a folder of its own and double-click
+  zentil.exe: given no folder, it plays the demo board beside it. A folder
+  dragged onto zentil.exe is played instead, or from a command prompt:
 
       zentil.exe demo
       zentil.exe --window demo
