@@ -127,7 +127,7 @@ TEST_F(ApplicationTest, ModifierKeysReachEveryHandlerAsTheBackendGaveThem) {
         e.kind = backend::EventKind::MouseDown;
         headless.Push(e);
         e.kind = backend::EventKind::KeyDown;
-        e.key = 65;
+        e.key = 'A';
         headless.Push(e);
     }
     RunUntilIdle();

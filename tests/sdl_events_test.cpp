@@ -143,7 +143,7 @@ TEST_F(SdlEvents, AltEnterSwitchesTheWindowAndNeverReachesTheForm) {
     Key(SDLK_RETURN, KMOD_LALT);
     Key(SDLK_RETURN, KMOD_NONE);  // plain Enter is the form's
     Event e = Next();
-    EXPECT_EQ(e.key, 13);
+    EXPECT_EQ(e.key, VK_RETURN);
     EXPECT_EQ(e.shift, 0);
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
@@ -154,7 +154,7 @@ TEST_F(SdlEvents, AltEnterSwitchesTheWindowAndNeverReachesTheForm) {
     Key(SDLK_KP_ENTER, KMOD_RALT);
     Key(SDLK_RETURN, KMOD_LALT | KMOD_LCTRL);  // with Ctrl it is the form's again
     e = Next();
-    EXPECT_EQ(e.key, 13);
+    EXPECT_EQ(e.key, VK_RETURN);
     EXPECT_EQ(e.shift, ssAlt | ssCtrl);
     SDL_GetWindowSize(window, &w, &h);
     EXPECT_EQ(w, fullW) << "back to full screen, once";
