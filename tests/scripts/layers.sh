@@ -5,8 +5,10 @@
 # the program starts (files directly in src/) may include any layer. Every
 # file must sit in a layer's folder, every include must name a layer's
 # folder from src/ (no "..", no bare names), SDL headers belong to the sdl
-# layer and emscripten headers to the web layer. Prints each folder with
-# the layers it includes, and fails on the first wrong include it lists.
+# layer and emscripten headers to the web layer. Includes in angle
+# brackets count alike: one whose first folder is a layer's is held to the
+# same rules, any other is a system header. Prints each folder with the
+# layers it includes, and fails on the first wrong include it lists.
 #
 #   bash layers.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
@@ -15,7 +17,7 @@ SOURCE_DIR=${2:?usage: layers.sh BUILD_DIR SOURCE_DIR}
 table="$BUILD_DIR/layers.tsv"
 [ -s "$table" ] || { echo "no layer table at $table (configure the build first)"; exit 1; }
 
-declare -A layer_of_folder allowed
+declare -A layer_of_folder allowed project_top  # project_top: the first folders of layers' folders
 declare -a order
 while IFS=$'\t' read -r layer folders below; do
     [ -n "$layer" ] || continue
@@ -25,10 +27,15 @@ while IFS=$'\t' read -r layer folders below; do
     done
     order+=("$layer")
     allowed[$layer]=" $layer ${below//,/ } "
-    for folder in ${folders//,/ }; do layer_of_folder[$folder]=$layer; done
+    for folder in ${folders//,/ }; do
+        layer_of_folder[$folder]=$layer
+        project_top[${folder%%/*}]=1
+    done
 done <"$table"
 [ "${#order[@]}" -ge 5 ] || { echo "the layer table names only ${#order[@]} layers"; exit 1; }
 
+# An include in quotes or angle brackets: the bracket, then what it names.
+include_pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*(["<])([^">]*)[">]'
 status=0
 checked=0
 declare -A seen  # folder -> the layers it includes
@@ -51,26 +58,29 @@ while IFS= read -r file; do
     while IFS= read -r line; do
         number=${line%%:*}
         text=${line#*:}
-        if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]*)\" ]]; then
-            target=${BASH_REMATCH[1]}
+        [[ $text =~ $include_pattern ]] || continue
+        bracket=${BASH_REMATCH[1]}
+        target=${BASH_REMATCH[2]}
+        [ "$bracket" = '<' ] && form="<$target>" || form="\"$target\""
+        if [ "$bracket" = '"' ] || [ -n "${project_top[${target%%/*}]:-}" ]; then
             checked=$((checked + 1))
             if [[ $target == *..* || $target != */* ]]; then
-                echo "src/$file:$number: includes \"$target\"; name it from src/ as layer-folder/file"
+                echo "src/$file:$number: includes $form; name it from src/ as layer-folder/file"
                 status=1
                 continue
             fi
             to=${layer_of_folder[$(dirname "$target")]:-}
             if [ -z "$to" ]; then
-                echo "src/$file:$number: includes \"$target\", which is in no layer's folder"
+                echo "src/$file:$number: includes $form, which is in no layer's folder"
                 status=1
                 continue
             fi
             if [ "$own" != program ] && [[ ${allowed[$own]} != *" $to "* ]]; then
-                echo "src/$file:$number: layer $own includes \"$target\" of layer $to; it may include only:${allowed[$own]}"
+                echo "src/$file:$number: layer $own includes $form of layer $to; it may include only:${allowed[$own]}"
                 status=1
             fi
             [[ " ${seen[$folder]} " == *" $to "* ]] || seen[$folder]="${seen[$folder]} $to"
-        elif [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(SDL|emscripten)[^\>]*\> ]]; then
+        elif [[ $target =~ ^(SDL|emscripten) ]]; then
             checked=$((checked + 1))
             system=${BASH_REMATCH[1]}
             [ "$system" = SDL ] && home=sdl || home=web
