@@ -38,69 +38,70 @@ done <"$table"
 
 # An include in quotes or angle brackets: the bracket, then what it names.
 include_pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*(["<])([^">]*)[">]'
+
 # check_tree SRC: checks every include under SRC; lists each wrong one and
 # each folder's layers, and leaves the count checked in $checked.
 check_tree() {
-local status=0
-checked=0
-declare -A seen  # folder -> the layers it includes
-cd "$1" || return 1
-while IFS= read -r file; do
-    file=${file#./}
-    folder=$(dirname "$file")
-    folder=${folder#./}
-    if [ "$folder" = . ]; then
-        own=program
-    else
-        own=${layer_of_folder[$folder]:-}
-        if [ -z "$own" ]; then
-            echo "src/$file: its folder src/$folder is in no layer (add it to the table in CMakeLists.txt)"
-            status=1
-            continue
-        fi
-    fi
-    seen[$folder]=${seen[$folder]:-}
-    while IFS= read -r line; do
-        number=${line%%:*}
-        text=${line#*:}
-        [[ $text =~ $include_pattern ]] || continue
-        bracket=${BASH_REMATCH[1]}
-        target=${BASH_REMATCH[2]}
-        [ "$bracket" = '<' ] && form="<$target>" || form="\"$target\""
-        if [ "$bracket" = '"' ] || [ -n "${project_top[${target%%/*}]:-}" ]; then
-            checked=$((checked + 1))
-            if [[ $target == *..* || $target != */* ]]; then
-                echo "src/$file:$number: includes $form; name it from src/ as layer-folder/file"
+    local status=0
+    checked=0
+    declare -A seen  # folder -> the layers it includes
+    cd "$1" || return 1
+    while IFS= read -r file; do
+        file=${file#./}
+        folder=$(dirname "$file")
+        folder=${folder#./}
+        if [ "$folder" = . ]; then
+            own=program
+        else
+            own=${layer_of_folder[$folder]:-}
+            if [ -z "$own" ]; then
+                echo "src/$file: its folder src/$folder is in no layer (add it to the table in CMakeLists.txt)"
                 status=1
                 continue
             fi
-            to=${layer_of_folder[$(dirname "$target")]:-}
-            if [ -z "$to" ]; then
-                echo "src/$file:$number: includes $form, which is in no layer's folder"
-                status=1
-                continue
-            fi
-            if [ "$own" != program ] && [[ ${allowed[$own]} != *" $to "* ]]; then
-                echo "src/$file:$number: layer $own includes $form of layer $to; it may include only:${allowed[$own]}"
-                status=1
-            fi
-            [[ " ${seen[$folder]} " == *" $to "* ]] || seen[$folder]="${seen[$folder]} $to"
-        elif [[ $target =~ ^(SDL|emscripten) ]]; then
-            checked=$((checked + 1))
-            system=${BASH_REMATCH[1]}
-            [ "$system" = SDL ] && home=sdl || home=web
-            if [ "$own" != program ] && [ "$own" != "$home" ]; then
-                echo "src/$file:$number: layer $own includes a $system header; only layer $home may"
-                status=1
-            fi
         fi
-    done < <(grep -n 'include' "$file")
-done < <(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
-for folder in $(printf '%s\n' "${!seen[@]}" | sort); do
-    if [ "$folder" = . ]; then own=program; else own=${layer_of_folder[$folder]}; fi
-    printf '%-20s %-9s includes:%s\n' "src/${folder%.}" "$own" "${seen[$folder]}"
-done
-return "$status"
+        seen[$folder]=${seen[$folder]:-}
+        while IFS= read -r line; do
+            number=${line%%:*}
+            text=${line#*:}
+            [[ $text =~ $include_pattern ]] || continue
+            bracket=${BASH_REMATCH[1]}
+            target=${BASH_REMATCH[2]}
+            [ "$bracket" = '<' ] && form="<$target>" || form="\"$target\""
+            if [ "$bracket" = '"' ] || [ -n "${project_top[${target%%/*}]:-}" ]; then
+                checked=$((checked + 1))
+                if [[ $target == *..* || $target != */* ]]; then
+                    echo "src/$file:$number: includes $form; name it from src/ as layer-folder/file"
+                    status=1
+                    continue
+                fi
+                to=${layer_of_folder[$(dirname "$target")]:-}
+                if [ -z "$to" ]; then
+                    echo "src/$file:$number: includes $form, which is in no layer's folder"
+                    status=1
+                    continue
+                fi
+                if [ "$own" != program ] && [[ ${allowed[$own]} != *" $to "* ]]; then
+                    echo "src/$file:$number: layer $own includes $form of layer $to; it may include only:${allowed[$own]}"
+                    status=1
+                fi
+                [[ " ${seen[$folder]} " == *" $to "* ]] || seen[$folder]="${seen[$folder]} $to"
+            elif [[ $target =~ ^(SDL|emscripten) ]]; then
+                checked=$((checked + 1))
+                system=${BASH_REMATCH[1]}
+                [ "$system" = SDL ] && home=sdl || home=web
+                if [ "$own" != program ] && [ "$own" != "$home" ]; then
+                    echo "src/$file:$number: layer $own includes a $system header; only layer $home may"
+                    status=1
+                fi
+            fi
+        done < <(grep -n 'include' "$file")
+    done < <(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+    for folder in $(printf '%s\n' "${!seen[@]}" | sort); do
+        if [ "$folder" = . ]; then own=program; else own=${layer_of_folder[$folder]}; fi
+        printf '%-20s %-9s includes:%s\n' "src/${folder%.}" "$own" "${seen[$folder]}"
+    done
+    return "$status"
 }
 
 check_tree "$SOURCE_DIR/src"
