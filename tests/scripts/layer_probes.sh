@@ -67,12 +67,11 @@ compile() {
 
 status=0
 refused=0
-declare -A folders_of below_of file_of
+declare -A below_of file_of
 declare -a layers
 while IFS=$'\t' read -r layer folders below; do
     [ -n "$layer" ] && first_header "$layer" >/dev/null || continue
     layers+=("$layer")
-    folders_of[$layer]=$folders
     below_of[$layer]=" ${below//,/ } "
     file_of[$layer]=$(layer_file "$layer" "$folders")
 done <"$table"
@@ -124,11 +123,12 @@ for layer in "${layers[@]}"; do
         "$(printf '%s' "$control" | sed 's/#include "\(.*\)"/ \1/' | tr -d '\n')"
 done
 
-# The includes the layering exists to stop, from the real files of each
-# layer, with quotes and with angle brackets: the app and the screen and
-# sprite do not reach the wall, the wall does not reach the stand-ins above
-# it, and the shared vocabulary includes nothing.
-while IFS='|' read -r layer file include; do
+# The includes the layering exists to stop, from real files of each layer,
+# with quotes and with angle brackets: the app and the screen and sprite do
+# not reach the wall, the wall does not reach the stand-ins above it, and
+# the shared vocabulary includes nothing. Each file's command must compile
+# the allowed include beside it.
+while IFS='|' read -r layer file include allowed; do
     [ -n "$layer" ] || continue
     case $file in
         src/*) path=$SOURCE_DIR/$file ;;
@@ -137,17 +137,22 @@ while IFS='|' read -r layer file include; do
     for form in "\"$include\"" "<$include>"; do
         expect_refused "$layer" "$path" "$form"
     done
+    if ! compile "$path" "#include <$allowed>"; then
+        echo "FAIL: control: layer $layer ($file) does not compile #include <$allowed>:"
+        sed 's/^/    /' "$work/messages" | head -n 8
+        status=1
+    fi
 done <<'EOF'
-app|src/app/shell.cpp|backend/backend.h
-app|src/app/board.cpp|backend/headless/headless.h
-display|src/display/RkScreen2.cpp|backend/backend.h
-display|src/display/RkSprite2.cpp|backend/backend.h
-backend|src/backend/backend.cpp|platform/application.h
-backend|src/backend/presenter.cpp|platform/gdi.h
-base|layer-headers/base.cpp|backend/backend.h
-base|layer-headers/base.cpp|platform/classes.h
-base|layer-headers/base.cpp|ddraw/ddraw.h
-base|layer-headers/base.cpp|app/uZentil.h
+app|src/app/shell.cpp|backend/backend.h|platform/application.h
+app|src/app/board.cpp|backend/headless/headless.h|ddraw/ddraw.h
+display|src/display/RkScreen2.cpp|backend/backend.h|ddraw/ddraw.h
+display|src/display/RkSprite2.cpp|backend/backend.h|platform/bitmap.h
+backend|src/backend/backend.cpp|platform/application.h|backend/headless/headless.h
+backend|src/backend/viewport.cpp|platform/gdi.h|base/wintypes.h
+base|layer-headers/base.cpp|backend/backend.h|base/virtual_keys.h
+base|layer-headers/base.cpp|platform/classes.h|base/wintypes.h
+base|layer-headers/base.cpp|ddraw/ddraw.h|base/mouse_button.h
+base|layer-headers/base.cpp|app/uZentil.h|base/shift_state.h
 EOF
 
 [ "$refused" -gt 0 ] || { echo "no probe was tried"; exit 1; }
