@@ -68,8 +68,11 @@ void CheckPaletteTable(const Screen& screen, const TBitmap& picture, std::vector
 void CheckPictureColours(const Screen& screen, const char* file, const TBitmap& picture, bool keyed,
                          std::vector<Finding>& findings) {
     const auto& palette = screen.page.palette;
+    // The index white goes to is the see-through one, whether the palette
+    // holds pure white or only something near it.
+    const int seeThrough = NearestPaletteIndex(palette, RGB(255, 255, 255));
     // Without pure white in the palette, the palette's own finding says what turns see-through.
-    const int key = Holds(palette, RGB(255, 255, 255)) ? NearestPaletteIndex(palette, RGB(255, 255, 255)) : -1;
+    const int key = Holds(palette, RGB(255, 255, 255)) ? seeThrough : -1;
     if (picture.IsIndexed()) {
         const int highest = HighestIndex(picture), entries = int(picture.ColorTable().size());
         if (highest >= entries)
@@ -92,7 +95,9 @@ void CheckPictureColours(const Screen& screen, const char* file, const TBitmap& 
             if (fresh) {
                 const int index = NearestPaletteIndex(palette, c);
                 const int d = Distance(palette[std::size_t(index)], c);
-                it->second = {d == 0, int(std::lround(std::sqrt(double(d)))),
+                // White meant see-through is see-through: no colour moved.
+                const bool meantSeeThrough = keyed && c == RGB(255, 255, 255) && index == seeThrough;
+                it->second = {d == 0 || meantSeeThrough, int(std::lround(std::sqrt(double(d)))),
                               keyed && index == key && c != RGB(255, 255, 255)};
             }
             if (!it->second.exact) {
