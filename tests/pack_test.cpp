@@ -470,6 +470,78 @@ TEST(PackProgram, PackingAgainReplacesAnEarlierBoardOnly) {
     EXPECT_TRUE(fs::exists(dir.Path() / "out" / "notes.txt"));
 }
 
+// The starter folder: the demo board as PNG pictures and a layout whose
+// every line ends in CR LF; packed, it checks clean and plays as the demo.
+TEST(PackProgram, NewWritesAStarterThatPacksToTheDemo) {
+    fixtures::TempDir dir;
+    const fixtures::InDir inside(dir.Path());
+    const std::string pack = "\"" + (kBuild / "zentil-pack").string() + "\"";
+    ASSERT_EQ(RunCommand(pack + " --new start"), 0) << Slurp("pack.err");
+    for (const char* name : {"napis.png", "kurzor1.png", "brko.png", "brki.png", "tekstura.png", "kurzor2.png"})
+        EXPECT_TRUE(fs::is_regular_file(dir.Path() / "start" / name)) << name;
+    const std::string layout = Slurp(dir.Path() / "start" / "zentil.dat");
+    std::size_t lineEnds = 0;
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        if (layout[i] == '\n') EXPECT_TRUE(i > 0 && layout[i - 1] == '\r') << "a lone LF at byte " << i;
+        if (layout[i] == '\r') EXPECT_TRUE(i + 1 < layout.size() && layout[i + 1] == '\n') << "a lone CR at byte " << i;
+        lineEnds += layout[i] == '\n';
+    }
+    EXPECT_GT(lineEnds, 18u) << "notes follow the eighteen lines the program reads";
+
+    ASSERT_EQ(RunCommand(Pack(dir.Path() / "start", dir.Path() / "board")), 0) << Slurp("pack.out") << Slurp("pack.err");
+    EXPECT_NE(Slurp("pack.out").find("clean"), std::string::npos) << Slurp("pack.out");
+    const RgbPage packed = PlayBoard(dir.Path() / "board", dir.Path()).first;
+    const RgbPage demo = PlayBoard(kDemo, dir.Path()).first;
+    ASSERT_EQ(packed.size(), std::size_t(800 * 600));
+    EXPECT_EQ(packed, demo);
+
+    // An existing folder is never written into.
+    fs::create_directory(dir.Path() / "mine");
+    EXPECT_EQ(RunCommand(pack + " --new mine"), 2);
+    EXPECT_NE(Slurp("pack.err").find("mine: exists; give a new folder"), std::string::npos) << Slurp("pack.err");
+    EXPECT_TRUE(fs::is_empty(dir.Path() / "mine"));
+}
+
+struct LineEndCase {
+    const char* name;
+    const char* lineEnd;  // how the source's lines end
+    const char* note;     // what pack says, empty for nothing
+};
+
+class PackLineEnds : public ::testing::TestWithParam<LineEndCase> {};
+
+// Whatever the source's line ends, the packed zentil.dat has CR LF, the same
+// bytes as the demo's own, and pack says when it changed them.
+TEST_P(PackLineEnds, ThePackedLayoutEndsItsLinesInCrLf) {
+    const LineEndCase& c = GetParam();
+    fixtures::TempDir dir;
+    const fixtures::InDir inside(dir.Path());
+    fs::create_directory(dir.Path() / "src");
+    RenderDemoAsPngs(dir.Path() / "src");
+    const std::string demo = Slurp(kDemo / "zentil.dat");
+    std::string source;
+    for (std::size_t at = 0; at < demo.size();) {
+        const std::size_t end = demo.find("\r\n", at);
+        source += demo.substr(at, end - at) + c.lineEnd;
+        at = end + 2;
+    }
+    fixtures::WriteText((dir.Path() / "src" / "zentil.dat").string(), source);
+    ASSERT_EQ(RunCommand(Pack(dir.Path() / "src", dir.Path() / "out")), 0) << Slurp("pack.out") << Slurp("pack.err");
+    EXPECT_EQ(Slurp(dir.Path() / "out" / "zentil.dat"), demo);
+    const std::string said = Slurp("pack.out");
+    if (*c.note) {
+        EXPECT_NE(said.find(c.note), std::string::npos) << said;
+    } else {
+        EXPECT_EQ(said.find("zentil.dat: note"), std::string::npos) << said;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pack, PackLineEnds,
+                         ::testing::Values(LineEndCase{"CrLf", "\r\n", ""},
+                                           LineEndCase{"LfAlone", "\n", "zentil.dat: note: 18 line ends of LF alone written as CR LF, which the program needs"},
+                                           LineEndCase{"CrAlone", "\r", "zentil.dat: note: 18 line ends of CR alone written as CR LF"}),
+                         CaseName());
+
 struct BadSource {
     const char* name;
     const char* file;  // the file the error names
