@@ -205,8 +205,8 @@ std::vector<Broken> BrokenBoards() {
              t.Write();
          },
          "zentil.dat", 15, Severity::Error,
-         "ends here, at its last byte, byte " + std::to_string(DemoBytesUpTo(15)) +
-             ", after 196 of the 214 numbers: from sign frame 1, number 1 on, every "
+         "ends here at its last byte, byte " + std::to_string(DemoBytesUpTo(15)) +
+             ", with 196 of its 214 numbers read: from sign frame 1, number 1 on, every "
          "number reads as 0, so the start button is 0 wide or high and the board can never be opened",
          1},
         {"CtrlZBeforeHair12",
@@ -216,8 +216,8 @@ std::vector<Broken> BrokenBoards() {
              t.Write();
          },
          "zentil.dat", 13, Severity::Error,
-         "at byte " + std::to_string(DemoBytesUpTo(12) + 1) +
-             ", a Ctrl-Z (code 26), after which nothing is read, after 154 of the 214 numbers: from hair 12, number 1 on, "
+         "ends here at byte " + std::to_string(DemoBytesUpTo(12) + 1) +
+             ", a Ctrl-Z (code 26), with 154 of its 214 numbers read: from hair 12, number 1 on, "
          "every number reads as 0, so the start button is 0 wide or high and the board can never be opened",
          1},
         {"FileEndsBeforeTheStartButtonsPlace",
@@ -227,7 +227,7 @@ std::vector<Broken> BrokenBoards() {
              t.lines.resize(18);
              t.Write();
          },
-         "zentil.dat", 18, Severity::Error, "after 212 of the 214 numbers: from start button, number 5 on, every number "
+         "zentil.dat", 18, Severity::Error, "with 212 of its 214 numbers read: from start button, number 5 on, every number "
          "reads as 0, so the start button's place reads as 0", 1},
         {"HeadingLineMissing",
          [](const fs::path& d) {

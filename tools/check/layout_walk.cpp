@@ -132,14 +132,14 @@ constexpr int kButtonSizeEnd = kHairLines * kHairNumbers + 2 * kSignNumbers + 4;
 void ReportEarlyEnd(const FileBytes& file, int read, std::vector<Finding>& findings) {
     int d = 0, counted = 0;
     while (d < kDataLines && counted + NumbersOn(d) <= read) counted += NumbersOn(d++);
-    const std::string where = file.ctrlZ ? "at byte " + std::to_string(file.endByte) + ", a Ctrl-Z (code 26), after which nothing is read"
+    const std::string where = file.ctrlZ ? "at byte " + std::to_string(file.endByte) + ", a Ctrl-Z (code 26)"
                                          : "at its last byte, byte " + std::to_string(file.endByte);
     const std::string button = read < kButtonSizeEnd
                                    ? "so the start button is 0 wide or high and the board can never be opened"
                                    : "so the start button's place reads as 0";
     findings.push_back({"zentil.dat", file.endLine, Severity::Error,
-                        "the file ends here, " + where + ", after " + std::to_string(read) + " of the " +
-                            std::to_string(kAllNumbers) + " numbers: from " + DataLineName(d) + ", number " +
+                        "the file ends here " + where + ", with " + std::to_string(read) + " of its " +
+                            std::to_string(kAllNumbers) + " numbers read: from " + DataLineName(d) + ", number " +
                             std::to_string(read - counted + 1) + " on, every number reads as 0, " + button});
 }
 
