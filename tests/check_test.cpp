@@ -259,9 +259,12 @@ std::vector<Broken> BrokenBoards() {
         {"StartButtonOffThePage", [](const fs::path& d) { LayoutText(d).Set(18, 4, "-1").Write(); }, "zentil.dat", 18,
          Severity::Error, "partly off the 800 x 600 page, so it is not drawn there; yet a click with the pointer's "
          "centre there still presses it, unseen", 1},
-        {"StartButtonOutsideItsSheetNotPressable",
+        {"StartButtonOutsideItsSheetStillPressed",
          [](const fs::path& d) { LayoutText(d).Set(18, 1, std::to_string(Load(d / "napis.bmp").height)).Write(); },
-         "zentil.dat", 18, Severity::Error, "start button: the cut-out (left 0, top", 1},
+         "zentil.dat", 18, Severity::Error,
+         "is not inside napis.bmp (600 x 472), so it is never drawn; yet a click with the pointer's centre there still "
+         "presses it, unseen",
+         1},
         {"HairFirstPlaceOffThePage",
          [](const fs::path& d) {
              LayoutText t(d);
