@@ -32,6 +32,9 @@ bool Refused(IDirectDrawSurface* spare, IDirectDrawSurface* source, const TRect&
     return spare->BltFast(DWORD(at.X), DWORD(at.Y), source, &rect, flags) != DD_OK;
 }
 
+// How the board copies hair shapes: white see-through.
+constexpr DWORD kShapeBlit = DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT;
+
 std::string SizeOf(const IDirectDrawSurface& s) { return std::to_string(s.Width()) + " x " + std::to_string(s.Height()); }
 
 // A rectangle of a picture copied to one place: says why the copy is refused.
@@ -150,17 +153,21 @@ private:
                " of it on the page still toggle the hair when clicked, unseen";
     }
 
+    // What the board draws of hair i, in its order: the first shape at its
+    // first place, the second shape at its second place, and the first shape
+    // again at its toggled place while the hair is toggled.
+    std::vector<Copy> HairCopies(int i) const {
+        const THairItem& h = form_.FHairs[i];
+        return {{"its first shape", 0, h.ShapeA, "its first place", 10, h.PosA, StillClickable(i)},
+                {"its second shape", 4, h.ShapeB, "its second place", 12, h.PosB},
+                {"its first shape", 0, h.ShapeA, "its toggled place", 8, h.PosToggled}};
+    }
+
     void CheckHairShapes() {
         if (!form_.FBrkiSurface) return;
-        for (int i = 1; i <= 14; ++i) {
-            if (!Usable(i - 1)) continue;
-            const THairItem& h = form_.FHairs[i];
-            CheckCopies(i - 1, form_.FBrkiSurface, "brki.bmp",
-                        {{"its first shape", 0, h.ShapeA, "its first place", 10, h.PosA, StillClickable(i)},
-                         {"its second shape", 4, h.ShapeB, "its second place", 12, h.PosB},
-                         {"its first shape", 0, h.ShapeA, "its toggled place", 8, h.PosToggled}},
-                        DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT, {Subject::Hair, i});
-        }
+        for (int i = 1; i <= 14; ++i)
+            if (Usable(i - 1))
+                CheckCopies(i - 1, form_.FBrkiSurface, "brki.bmp", HairCopies(i), kShapeBlit, {Subject::Hair, i});
     }
 
     // Hairs are drawn after the corner picture, so a shape placed on its
@@ -171,20 +178,18 @@ private:
         if (!sheet || !form_.FBrkoSurface) return;
         for (int i = 1; i <= 14; ++i) {
             if (!Usable(i - 1)) continue;
-            const THairItem& h = form_.FHairs[i];
-            const Copy copies[] = {{"its first shape", 0, h.ShapeA, "its first place", 10, h.PosA},
-                                   {"its second shape", 4, h.ShapeB, "its second place", 12, h.PosB},
-                                   {"its first shape", 0, h.ShapeA, "its toggled place", 8, h.PosToggled}};
-            for (const Copy& c : copies) {
-                if (&c == &copies[0] && reach_[std::size_t(i)].onCorner) continue;
-                if (Refused(form_.FScreen->FSpare, sheet, c.rect, c.at, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT)) continue;
+            const std::vector<Copy> copies = HairCopies(i);
+            for (std::size_t k = 0; k < copies.size(); ++k) {
+                const Copy& c = copies[k];
+                if (k == 0 && reach_[std::size_t(i)].onCorner) continue;
+                if (Refused(form_.FScreen->FSpare, sheet, c.rect, c.at, kShapeBlit)) continue;
                 const long long covered = CoveredCorner(*sheet, c.rect, c.at);
                 if (!covered) continue;
                 Add(i - 1, c.placeNumber, Severity::Warning,
                     DataLineName(i - 1) + ": " + c.place + " " + Describe(c.at) + " puts " + c.what + " over the corner picture (" +
                         std::to_string(form_.FBrkoWidth) + " x " + std::to_string(form_.FBrkoHeight) + "): " +
                         std::to_string(covered) + " of its pixels are drawn over it" +
-                        (&c == &copies[2] ? " while the hair is toggled" : ""),
+                        (k == 2 ? " while the hair is toggled" : ""),
                     {Subject::Hair, i});
             }
         }
@@ -288,14 +293,12 @@ private:
                 who + std::to_string(onCorner) + " of its " + std::to_string(black) +
                     " black pixels lie on the corner picture, drawn over it, where the pointer cannot go",
                 subject);
-        const std::vector<std::size_t>& points = reach.points;
-        const std::vector<std::uint8_t>& owner = owner_;
         long long shadowed = 0;
         std::vector<int> by;
-        for (std::size_t at : points)
-            if (owner[at] != i) {
+        for (std::size_t at : reach.points)
+            if (owner_[at] != i) {
                 ++shadowed;
-                if (std::find(by.begin(), by.end(), owner[at]) == by.end()) by.push_back(owner[at]);
+                if (std::find(by.begin(), by.end(), owner_[at]) == by.end()) by.push_back(owner_[at]);
             }
         if (!shadowed) return;
         std::sort(by.begin(), by.end());
