@@ -361,6 +361,15 @@ std::vector<Broken> BrokenBoards() {
          "kurzor2.bmp", 0, Severity::Warning, "colours the board palette (brko.bmp) lacks", 1},
         {"MissingPointerPicture", [](const fs::path& d) { fs::remove(d / "kurzor2.bmp"); }, "kurzor2.bmp", 0,
          Severity::Error, "shows \"Cannot open file kurzor2.bmp.\" at the start click", 2},
+        {"PictureLeftAsItsPng",
+         [](const fs::path& d) {
+             fs::remove(d / "tekstura.bmp");
+             fixtures::WriteText((d / "tekstura.png").string(), "drawn, not packed");
+         },
+         "tekstura.bmp", 0, Severity::Error,
+         "shows \"Cannot open file tekstura.bmp.\" at the start click; the board is not drawn (the folder holds "
+         "tekstura.png: zentil-pack makes the board's pictures of it",
+         2},
         {"MissingLayout", [](const fs::path& d) { fs::remove(d / "zentil.dat"); }, "zentil.dat", 0, Severity::Error,
          "shows \"File not found.\" at start", 2},
         {"LayoutThatIsAFolder",

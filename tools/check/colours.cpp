@@ -2,6 +2,8 @@
 // of its palette picture (napis.bmp for the title, brko.bmp for the board);
 // the pointers and the hair sheet leave the palette's white see-through.
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <unordered_map>
 
 #include "checks.h"
@@ -146,6 +148,14 @@ void CheckScreen(const Screen& screen, const Pictures& pictures, std::vector<Fin
     }
 }
 
+// A folder of PNG pictures is zentil-pack's source, not a board yet.
+std::string PackHint(const std::string& bmp) {
+    const std::string png = bmp.substr(0, bmp.size() - 4) + ".png";
+    std::error_code ec;
+    if (std::filesystem::exists(bmp, ec) || !std::filesystem::is_regular_file(png, ec)) return "";
+    return " (the folder holds " + png + ": zentil-pack makes the board's pictures of it, as in zentil-pack SOURCE OUT)";
+}
+
 }  // namespace
 
 Pictures ReadPictures(std::vector<Finding>& findings) {
@@ -168,7 +178,8 @@ Pictures ReadPictures(std::vector<Finding>& findings) {
             picture->LoadFromFile(role.file);
         } catch (const Exception& e) {
             findings.push_back({role.file, 0, Severity::Error,
-                                "the program shows \"" + MessageBoxText(e.Message()) + "\" " + role.when});
+                                "the program shows \"" + MessageBoxText(e.Message()) + "\" " + role.when +
+                                    PackHint(role.file)});
             continue;
         }
         pictures.emplace(role.file, std::move(picture));
