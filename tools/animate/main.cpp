@@ -11,6 +11,7 @@
 #include "args/command_line.h"
 #include "common/gif_writer.h"
 #include "common/png_reader.h"
+#include "common/whole_file.h"
 
 namespace {
 
@@ -84,10 +85,9 @@ int main(int argc, char** argv) {
     const std::vector<int> delays = DelaysFromTimes(times.c_str(), frames.size());
     if (delays.empty()) return 1;
     const auto gif = EncodeGif(frames, delays);
-    std::ofstream file(out, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(gif.data()), std::streamsize(gif.size()));
-    if (!file) {
-        std::fprintf(stderr, "zentil-animate: cannot write %s\n", out.c_str());
+    std::string error;
+    if (!WriteWholeFile(out, gif, error)) {
+        std::fprintf(stderr, "zentil-animate: cannot write %s: %s\n", out.c_str(), error.c_str());
         return 1;
     }
     return 0;

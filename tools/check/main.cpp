@@ -2,11 +2,11 @@
 // what would go wrong when the program shows the board in FOLDER (the
 // current folder by default), and where a player clicks.
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "args/command_line.h"
 #include "check.h"
+#include "common/whole_file.h"
 
 namespace {
 
@@ -46,12 +46,6 @@ struct Outputs {
     bool points = false;
 };
 
-bool WriteText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    out.close();
-    return bool(out);
-}
 
 }  // namespace
 
@@ -92,9 +86,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!outputs.script.empty() && !WriteText(outputs.script, check::ReplayScript(folder, result))) {
-        std::cerr << "zentil-check: cannot write " << outputs.script << '\n';
-        return 2;
+    if (!outputs.script.empty()) {
+        std::string error;
+        if (!WriteWholeFile(outputs.script, check::ReplayScript(folder, result), error)) {
+            std::cerr << "zentil-check: cannot write " << outputs.script << ": " << error << '\n';
+            return 2;
+        }
     }
     return check::ExitStatus(result);
 }

@@ -1,7 +1,7 @@
 // The 8-bit BMP writer.
 #include "common/bmp_writer.h"
+#include "common/whole_file.h"
 
-#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -49,8 +49,6 @@ void WriteBmp8(const std::string& path, int width, int height, std::span<const s
         out.insert(out.end(), row.begin(), row.end());
         out.resize(out.size() + (stride - std::uint32_t(width)), 0);
     }
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
-    file.close();
-    if (!file) throw std::runtime_error("cannot write " + path);
+    std::string error;
+    if (!WriteWholeFile(path, out, error)) throw std::runtime_error("cannot write " + path + ": " + error);
 }

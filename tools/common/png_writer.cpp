@@ -1,6 +1,7 @@
 // PNG output through libpng: one row writer behind the indexed and the
 // colour forms.
 #include "common/png_writer.h"
+#include "common/whole_file.h"
 
 #include <png.h>
 
@@ -10,13 +11,6 @@
 #include <filesystem>
 
 namespace {
-
-// Removes a half-written picture. Only a plain file: a device or pipe named
-// as the output (/dev/full, a fifo) is left where it is.
-void RemoveHalfPicture(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
-}
 
 struct PngForm {
     int colourType;           // PNG_COLOR_TYPE_*
@@ -39,7 +33,7 @@ bool WritePngFile(const std::string& path, std::span<const std::uint8_t> pixels,
     // From here on a failure removes what was written: no half picture stays.
     const auto fail = [&](const char* why) {
         std::fclose(file);
-        RemoveHalfPicture(path);
+        RemoveHalfWritten(path);
         error = why;
         return false;
     };
@@ -64,7 +58,7 @@ bool WritePngFile(const std::string& path, std::span<const std::uint8_t> pixels,
     // The last bytes reach the disk at the close: its failure is a failed write.
     if (std::fflush(file) != 0) return fail(std::strerror(errno));
     if (std::fclose(file) != 0) {
-        RemoveHalfPicture(path);
+        RemoveHalfWritten(path);
         error = std::strerror(errno);
         return false;
     }

@@ -2,12 +2,9 @@
 // which has none: the same two forms as the libpng writer, the picture data
 // in stored (uncompressed) deflate blocks.
 #include "common/png_writer.h"
+#include "common/whole_file.h"
 
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <vector>
 
 namespace {
@@ -82,20 +79,7 @@ bool WritePngFile(const std::string& path, std::span<const std::uint8_t> pixels,
     if (!palette.empty()) Chunk(png, "PLTE", palette);
     Chunk(png, "IDAT", Stored(raw));
     Chunk(png, "IEND", {});
-
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0;
-    const int saved = errno;
-    if (std::fclose(file) == 0 && written) return true;
-    error = std::strerror(written ? errno : saved);
-    // No half picture stays; a device or pipe named as the output is left be.
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
-    return false;
+    return WriteWholeFile(path, png, error);
 }
 
 }  // namespace
