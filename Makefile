@@ -32,7 +32,7 @@ WEB_ENV := NODE_PATH=/usr/share/nodejs
 # The CMake targets playing needs: the program and the demo pictures.
 RUN_TARGETS := zentil demo-content
 # What `make install` lays out, under PREFIX (staged under DESTDIR if given).
-INSTALL_TARGETS := $(RUN_TARGETS) zentil-replay zentil-icons zentil-man
+INSTALL_TARGETS := $(RUN_TARGETS) zentil-replay zentil-check zentil-pack zentil-icons zentil-man
 PREFIX ?= /usr/local
 # The project's one version, as CMakeLists.txt's project() gives it to the
 # build (and so to zentil --version).
@@ -161,7 +161,11 @@ bench: build
 bench-desktop: build
 	@bash bench/desktop.sh $(BUILD)
 
-demo: build
+# Only what playing needs, and the replay driver with the tools that turn
+# its shots into a session: no test or browser packages.
+demo: deps-run
+	$(configure)
+	@cmake --build $(BUILD) -j $(JOBS) --target demo-content zentil-replay zentil-demo-script zentil-animate
 	@bash tools/demo-session/run.sh $(BUILD)
 
 clean:

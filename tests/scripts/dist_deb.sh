@@ -95,7 +95,7 @@ grep -qx "Exec=/usr/bin/zentil" "$root/share/applications/zentil.desktop" ||
     fail "the menu entry does not start /usr/bin/zentil"
 grep -qx "Path=/usr/share/zentil/demo" "$root/share/applications/zentil.desktop" ||
     fail "the menu entry does not play /usr/share/zentil/demo"
-for program in zentil zentil-replay; do
+for program in "${programs[@]}"; do
     [ -z "$(objdump -h "$root/bin/$program" | awk '$2 ~ /^\.debug_/')" ] || fail "bin/$program keeps its debugging sections"
 done
 

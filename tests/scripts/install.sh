@@ -44,22 +44,24 @@ entry_value() { sed -n "/^\[Desktop Entry\]/,/^\[/ s/^$2=//p" "$1" | head -n 1; 
 # the usual sections, and every option the installed program's --help names.
 check_manual_page() {
     local root=$1 program=$2
-    local man="$root/share/man/man6/$program.6" title
+    local mansec
+    mansec=$(man_section "$program")
+    local man="$root/share/man/man$mansec/$program.$mansec" title
     # roff writes a hyphen as \-
     title=$(tr a-z A-Z <<<"$program" | sed 's/-/\\\\-/g')
-    grep -q "^\.TH $title 6 " "$man" || fail "$program.6 has no title line for $program in section 6"
+    grep -q "^\.TH $title $mansec " "$man" || fail "$program.$mansec has no title line for $program in section $mansec"
     local rendered
-    rendered=$(groff -man -Tutf8 -ww -z "$man" 2>&1) || fail "groff fails on $program.6"
-    [ -z "$rendered" ] || fail "groff warns about $program.6: $rendered"
+    rendered=$(groff -man -Tutf8 -ww -z "$man" 2>&1) || fail "groff fails on $program.$mansec"
+    [ -z "$rendered" ] || fail "groff warns about $program.$mansec: $rendered"
     rendered=$(groff -man -Tascii -P-cbou "$man" 2>/dev/null)
     for section in NAME SYNOPSIS DESCRIPTION OPTIONS; do
-        grep -q "^$section" <<<"$rendered" || fail "$program.6 has no $section section"
+        grep -q "^$section" <<<"$rendered" || fail "$program.$mansec has no $section section"
     done
     local options
     options=$("$root/bin/$program" --help | grep -oE '(^|[ ,])--?[a-zA-Z][a-z-]*' | sed 's/^[ ,]//' | sort -u)
     [ -n "$options" ] || fail "$program --help names no options"
     for option in $options; do
-        grep -qe "$option" <<<"$rendered" || fail "$program.6 does not mention $option"
+        grep -qe "$option" <<<"$rendered" || fail "$program.$mansec does not mention $option"
     done
 }
 
@@ -76,7 +78,7 @@ check_install() {
         fail "the files under $prefix differ from the expected list (< expected, > landed)"
     [ -z "$(cd "$stage" && find . -type f -not -path ".$prefix/*")" ] || fail "files landed outside $prefix"
 
-    for p in zentil zentil-replay; do [ -x "$root/bin/$p" ] || fail "bin/$p is not executable"; done
+    for p in "${programs[@]}"; do [ -x "$root/bin/$p" ] || fail "bin/$p is not executable"; done
     for f in "${content[@]}"; do
         cmp -s "$BUILD_DIR/demo-content/$f" "$root/share/zentil/demo/$f" || fail "share/zentil/demo/$f is not the demo's $f"
     done
@@ -106,7 +108,7 @@ check_install() {
     # Each manual page renders without warnings and names every option its
     # program's --help names.
     local program
-    for program in zentil zentil-replay; do
+    for program in "${programs[@]}"; do
         check_manual_page "$root" "$program"
     done
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# help-to-man.sh PROGRAM OUT [VERSION]: writes the manual page (section 6) of
-# PROGRAM from its own --help and --version, so the page says what the program
-# says. VERSION stands in for --version with programs that have none.
+# help-to-man.sh PROGRAM OUT [VERSION]: writes the manual page of PROGRAM
+# from its own --help and --version, so the page says what the program says.
+# OUT's extension is the section: 6 for the toy itself, 1 for the board
+# authors' tools. VERSION stands in for --version with programs that have none.
 #
 # The help text is read in the layout the programs print:
 #   NAME - SUMMARY           the first line: the page's name and summary
@@ -15,6 +16,12 @@
 set -euo pipefail
 program=$1
 out=$2
+section=${out##*.}
+case $section in
+6) shelf=Games ;;
+1) shelf="User Commands" ;;
+*) echo "help-to-man: $out ends in no manual section this project uses (.1 or .6)" >&2; exit 1 ;;
+esac
 
 help=$("$program" --help)
 # Whole outputs are taken and cut here: a pipe into head may close before
@@ -26,7 +33,7 @@ first=${help%%$'\n'*}
 
 tmp=$(mktemp "$out.XXXXXX")
 trap 'rm -f "$tmp"' EXIT
-printf '%s\n' "$help" | awk -v version="$version" '
+printf '%s\n' "$help" | awk -v version="$version" -v mansec="$section" -v shelf="$shelf" '
   # roff treats backslashes and hyphens, and dots or quotes at the start of
   # a line, as markup.
   function text(s) {
@@ -42,7 +49,7 @@ printf '%s\n' "$help" | awk -v version="$version" '
   function section(title) { flush(); print ".SH " title; gap = 0 }
   NR == 1 {
     name = $1; summary = $0; sub(/^[^ ]+ - /, "", summary)
-    print ".TH " toupper(text(name)) " 6 \"\" \"" text(version) "\" \"Games\""
+    print ".TH " toupper(text(name)) " " mansec " \"\" \"" text(version) "\" \"" shelf "\""
     print ".SH NAME"; print text(name) " \\- " text(summary)
     next
   }
