@@ -88,26 +88,24 @@ struct Window::State {
         picture.assign(std::size_t(w) * std::size_t(h), 0);
     }
 
-    BITMAPINFO PictureInfo() const {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;  // top row first
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        return info;
-    }
-
     // One to one: the page was scaled into the picture already, by the same
-    // mapping the pointer goes through.
+    // mapping the pointer goes through. The bitmap handed over is the part's
+    // band of rows alone, taken whole: a source row counted from the top of
+    // a top-down bitmap is read from its bottom (as the system does for
+    // bottom-up ones), and a band starting at row 0 reads the same either way.
     void Blit(HDC dc, const RECT& part) const {
-        const BITMAPINFO info = PictureInfo();
         const int left = std::max<int>(part.left, 0), top = std::max<int>(part.top, 0);
         const int right = std::min<int>(part.right, width), bottom = std::min<int>(part.bottom, height);
         if (right <= left || bottom <= top) return;
-        StretchDIBits(dc, left, top, right - left, bottom - top, left, top, right - left, bottom - top, picture.data(),
-                      &info, DIB_RGB_COLORS, SRCCOPY);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -(bottom - top);  // top row first
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        StretchDIBits(dc, left, top, right - left, bottom - top, left, 0, right - left, bottom - top,
+                      picture.data() + std::size_t(top) * std::size_t(width), &info, DIB_RGB_COLORS, SRCCOPY);
     }
 
     void ApplyConfinement() const {
