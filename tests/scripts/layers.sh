@@ -5,7 +5,9 @@
 # the program starts (files directly in src/) may include any layer. Every
 # file must sit in a layer's folder, every include must name a layer's
 # folder from src/ (no "..", no bare names), SDL headers belong to the sdl
-# layer and emscripten headers to the web layer. Prints each folder with
+# layer and emscripten headers to the web layer, and Windows' headers to the
+# win32 layer and the few places that hand names, the command line and the
+# console to the system (layers base, args, cli). Prints each folder with
 # the layers it includes, and fails on the first wrong include it lists.
 #
 #   bash layers.sh BUILD_DIR SOURCE_DIR
@@ -70,12 +72,16 @@ while IFS= read -r file; do
                 status=1
             fi
             [[ " ${seen[$folder]} " == *" $to "* ]] || seen[$folder]="${seen[$folder]} $to"
-        elif [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(SDL|emscripten)[^\>]*\> ]]; then
+        elif [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(SDL|emscripten|windows|windowsx|shellapi|io|direct)[^\>]*\> ]]; then
             checked=$((checked + 1))
             system=${BASH_REMATCH[1]}
-            [ "$system" = SDL ] && home=sdl || home=web
-            if [ "$own" != program ] && [ "$own" != "$home" ]; then
-                echo "src/$file:$number: layer $own includes a $system header; only layer $home may"
+            case $system in
+            SDL) homes=" sdl " ;;
+            emscripten) homes=" web " ;;
+            *) system=Windows homes=" win32 base args cli " ;;
+            esac
+            if [ "$own" != program ] && [[ $homes != *" $own "* ]]; then
+                echo "src/$file:$number: layer $own includes a $system header; only these layers may:$homes"
                 status=1
             fi
         fi
