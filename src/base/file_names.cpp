@@ -17,27 +17,19 @@ namespace files {
 
 #ifdef _WIN32
 
-namespace {
-
-// A name that is no valid UTF-8 converts with replacement characters and so
-// names no file, which the open then reports.
-std::wstring Wide(std::string_view name) {
-    if (name.empty()) return {};
-    const int length = MultiByteToWideChar(CP_UTF8, 0, name.data(), int(name.size()), nullptr, 0);
+std::wstring Utf16(std::string_view text) {
+    if (text.empty()) return {};
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
     std::wstring wide(std::size_t(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, name.data(), int(name.size()), wide.data(), length);
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), length);
     return wide;
 }
 
-}  // namespace
+int OpenToRead(const std::string& name) { return _wopen(Utf16(name).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT); }
 
-int OpenToRead(const std::string& name) { return _wopen(Wide(name).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT); }
+std::FILE* Open(const std::string& name, const char* mode) { return _wfopen(Utf16(name).c_str(), Utf16(mode).c_str()); }
 
-std::FILE* Open(const std::string& name, const char* mode) {
-    return _wfopen(Wide(name).c_str(), Wide(mode).c_str());
-}
-
-int EnterFolder(const std::string& name) { return _wchdir(Wide(name).c_str()); }
+int EnterFolder(const std::string& name) { return _wchdir(Utf16(name).c_str()); }
 
 #else
 

@@ -26,4 +26,10 @@ int EnterFolder(const std::string& name);
 std::filesystem::path PathOf(std::string_view name);
 std::string NameOf(const std::filesystem::path& path);
 
+#ifdef _WIN32
+// UTF-8 as Windows' wide calls take it; a sequence that is no UTF-8 becomes
+// replacement characters (and so names no file).
+std::wstring Utf16(std::string_view text);
+#endif
+
 }  // namespace files

@@ -12,6 +12,8 @@
 #include <deque>
 #include <vector>
 
+#include "base/file_names.h"
+
 namespace backend::win32 {
 
 namespace {
@@ -23,14 +25,6 @@ constexpr int kClientHeight = 600;
 constexpr int kIconResource = 1;  // the icon in the program's resources
 constexpr DWORD kFullScreenStyle = WS_POPUP;
 constexpr DWORD kFramedStyle = WS_OVERLAPPEDWINDOW;
-
-std::wstring Wide(std::string_view text) {
-    if (text.empty()) return {};
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring wide(std::size_t(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), length);
-    return wide;
-}
 
 // The monitors, the primary one first and the others in the system's order.
 std::vector<HMONITOR> Monitors() {
@@ -366,7 +360,7 @@ void Window::ErrorBox(std::string_view caption, std::string_view text) {
     // The box is owned by the window, so it stays above it; the window is
     // disabled meanwhile, and the pointer free to reach the box's button.
     ClipCursor(nullptr);
-    MessageBoxW(state_->window, Wide(text).c_str(), Wide(caption).c_str(), MB_OK | MB_ICONSTOP);
+    MessageBoxW(state_->window, files::Utf16(text).c_str(), files::Utf16(caption).c_str(), MB_OK | MB_ICONSTOP);
     state_->ApplyConfinement();
     // The answer goes behind whatever came while the box was up.
     MSG message;
