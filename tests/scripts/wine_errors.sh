@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The Windows program under Wine on a real X server: the command line as on
 # Linux (--help and --version print the same text, a mistake and a folder
-# that cannot be entered end with status 2), and a folder with a non-ASCII
-# name that lacks kurzor1.bmp, named on the command line: the program enters
+# that cannot be entered end with status 2, a monitor that is not there with
+# status 1; with no FOLDER the demo board beside the program is played), and
+# a folder with a non-ASCII name that lacks kurzor1.bmp, named on the
+# command line: the program enters
 # it, the desktop's message box comes up with the caption "Zentil" and the
 # text "Cannot open file kurzor1.bmp." (as Wine's message box trace reads
 # it), which standard error says too; Enter dismisses it, the program goes
-# on, and Alt+F4 ends it with status 1.
+# on, Alt+Enter switches to the full screen (the pointer kept on the page)
+# and back, and Alt+F4 ends it with status 1.
 #
 #   bash wine_errors.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
@@ -37,7 +40,17 @@ status=$?
 ((status == 2)) || e2e_fail "a missing folder ended zentil.exe with status $status, not 2"
 grep -q "^zentil: cannot enter folder '$E2E_WORK/nowhere'" "$E2E_WORK/folder.err" ||
     e2e_fail "a missing folder is told as '$(cat "$E2E_WORK/folder.err")'"
-echo "seen: --help, --version, a mistake and a missing folder as on Linux"
+# Started with no FOLDER from a folder holding no board, the program plays
+# the demo board beside it, and says so; there being one monitor here,
+# monitor 1 is none, told as on Linux, with status 1.
+(cd "$E2E_WORK" && "$WINE" "$WIN_BUILD/zentil.exe" --display=1) >/dev/null 2>"$E2E_WORK/display.err"
+status=$?
+((status == 1)) || e2e_fail "--display=1 on one monitor ended zentil.exe with status $status, not 1"
+told=$(tr -d '\r' <"$E2E_WORK/display.err")
+demo="Z:${WIN_BUILD//\//\\}\\demo"
+[ "$told" = "zentil: the current folder holds no board; playing the demo board in $demo
+zentil: no display 1: this screen has 1 monitor, counted from 0" ] || e2e_fail "with no FOLDER and --display=1 zentil.exe says '$told'"
+echo "seen: --help, --version, a mistake, a missing folder and a missing monitor as on Linux, the demo board beside the program"
 
 # ---- a folder without kurzor1.bmp ---------------------------------------------------
 folder="$E2E_WORK/Vlasy – žluté 髪"
@@ -65,6 +78,28 @@ e2e_xdotool click 1
 sleep 1
 kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "zentil.exe ended after the box instead of going on"
 if box=$(e2e_box); then e2e_fail "a second box came up after a move and a click"; fi
+
+# Alt+Enter switches to the borderless window over the whole screen, where
+# the pointer is kept on the page (a move to the screen's corner stops at the
+# page's), and back to the 800 x 600 window, where it is free again.
+geometry() { eval "$(e2e_xdotool getwindowgeometry --shell "$E2E_WINDOW")"; echo "${WIDTH}x$HEIGHT+$X+$Y"; }
+pointer() { eval "$(e2e_xdotool getmouselocation --shell)"; echo "$X,$Y"; }
+e2e_viewport
+framed=$(geometry)
+for mode in "${E2E_SW}x$E2E_SH+0+0 $E2E_VX,$E2E_VY" "$framed 0,0"; do
+    read -r want corner <<<"$mode"
+    e2e_xdotool key alt+Return
+    switched() { [ "$(geometry)" = "$want" ]; }
+    e2e_poll switched || e2e_fail "after Alt+Enter the window is $(geometry), not $want"
+    e2e_xdotool mousemove 0 0
+    stopped() { [ "$(pointer)" = "$corner" ]; }
+    e2e_poll stopped || e2e_fail "in the window $want a move to 0,0 put the pointer at $(pointer), not $corner"
+    echo "seen: Alt+Enter made the window $want, and a move to 0,0 put the pointer at $corner"
+done
+# The keys go to the window under the pointer (no window manager gives it the
+# keyboard here).
+wine_window_viewport
+e2e_move "$(e2e_screen_point 400 300)"
 e2e_xdotool key alt+F4
 e2e_expect_exit "Alt+F4 after the box" 1
 echo "PASS"
