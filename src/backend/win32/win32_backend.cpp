@@ -56,10 +56,12 @@ public:
 
     void WarpPointer(int x, int y) override {
         const TPoint target = PageToWindow(view_, x, y);
-        // The system reports the warp as a move to its target; the program
-        // already knows that place.
-        echo_ = target;
-        window_.MovePointer(target.X, target.Y);
+        // The system reports a warp that moves the pointer as a move to its
+        // target, a place the program already knows.
+        if (window_.MovePointer(target.X, target.Y))
+            echo_ = target;
+        else
+            echo_.reset();
     }
 
     void ShowPointer(bool visible) override { window_.ShowPointer(visible); }

@@ -334,10 +334,12 @@ void Window::Wait(int timeoutMs) {
                                 MWMO_INPUTAVAILABLE);
 }
 
-void Window::MovePointer(int x, int y) {
-    POINT point{x, y};
+bool Window::MovePointer(int x, int y) {
+    POINT point{x, y}, now{};
     ClientToScreen(state_->window, &point);
+    if (GetCursorPos(&now) && now.x == point.x && now.y == point.y) return false;
     SetCursorPos(point.x, point.y);
+    return true;
 }
 
 void Window::ShowPointer(bool visible) {

@@ -70,8 +70,9 @@ public:
     // (negative: however long it takes).
     void Wait(int timeoutMs);
 
-    // Moves the system pointer to client point (x, y).
-    void MovePointer(int x, int y);
+    // Moves the system pointer to client point (x, y). False when it was
+    // there already (the system then reports no move).
+    bool MovePointer(int x, int y);
 
     // Whether the system pointer shows over the client area.
     void ShowPointer(bool visible);
