@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench.h"
-#include "display/blit.h"
+#include "ddraw/blit.h"
 #include "report.h"
 
 namespace {

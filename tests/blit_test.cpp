@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "display/blit.h"
+#include "ddraw/blit.h"
 
 namespace blit {
 // Names the level in failure messages.

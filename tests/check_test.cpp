@@ -2,9 +2,12 @@
 // it: each breakage gives exactly its one finding, at the right file and line.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
 #include <functional>
 #include <iterator>
 #include <sstream>
@@ -58,6 +61,36 @@ void RecolourBoard(const fs::path& dir, PALETTEENTRY from, PALETTEENTRY to) {
     }
 }
 
+// The index of an exact colour of a picture's table; a test whose picture
+// lacks it is set up wrongly.
+std::uint8_t IndexOf(const Indexed& p, PALETTEENTRY colour) {
+    const auto at = std::find(p.table.begin(), p.table.end(), colour);
+    EXPECT_NE(at, p.table.end()) << "no such colour in the table";
+    return std::uint8_t(at - p.table.begin());
+}
+
+// The entry of a table nearest to mid grey that is neither black nor white.
+std::uint8_t Grey(const Indexed& p) {
+    int best = 0, bestDistance = 1 << 30;
+    for (int i = 0; i < 256; ++i) {
+        const PALETTEENTRY& e = p.table[std::size_t(i)];
+        const int d = (e.peRed - 128) * (e.peRed - 128) + (e.peGreen - 128) * (e.peGreen - 128) +
+                      (e.peBlue - 128) * (e.peBlue - 128);
+        const bool blackOrWhite = e.peRed == e.peGreen && e.peGreen == e.peBlue && (e.peRed == 0 || e.peRed == 255);
+        if (!blackOrWhite && d < bestDistance) bestDistance = d, best = i;
+    }
+    return std::uint8_t(best);
+}
+
+// Paints every white pixel of a picture in a grey of its own table.
+void PaintWhiteGrey(const fs::path& path) {
+    Indexed p = Load(path);
+    const std::uint8_t source = IndexOf(p, {255, 255, 255, 0}), target = Grey(p);
+    for (std::uint8_t& v : p.pixels)
+        if (v == source) v = target;
+    Save(path, p);
+}
+
 // A 24-bit BMP of one colour.
 void WriteTrueColour(const fs::path& path, int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     const std::uint32_t stride = (std::uint32_t(width) * 3 + 3) & ~3u;
@@ -106,6 +139,16 @@ struct LayoutText {
         lines[std::size_t(line - 1)] = joined;
         return *this;
     }
+    // Each data line keeps its numbers only.
+    LayoutText& WithoutNotes() {
+        for (int line = 2; line <= 18; ++line) {
+            std::istringstream in(lines[std::size_t(line - 1)]);
+            std::string kept, word;
+            for (int n = 0; n < (line <= 15 ? 14 : 6) && in >> word; ++n) kept += (n ? " " : "") + word;
+            lines[std::size_t(line - 1)] = kept;
+        }
+        return *this;
+    }
     void Write(const std::string& lineEnd = "\r\n") const {
         std::string text;
         for (const auto& l : lines) text += l + lineEnd;
@@ -126,6 +169,14 @@ TEST(CheckDemo, TheDemoContentChecksClean) {
     for (const auto& f : result.findings) ADD_FAILURE() << check::FormatFinding(f);
     EXPECT_EQ(check::ExitStatus(result), 0);
     EXPECT_NE(check::Summary("demo", result).find("clean"), std::string::npos);
+}
+
+// The bytes of the demo layout's first `lines` lines, line ends included.
+std::size_t DemoBytesUpTo(int lines) {
+    const LayoutText t(kDemo);
+    std::size_t bytes = 0;
+    for (int i = 0; i < lines; ++i) bytes += t.lines[std::size_t(i)].size() + 2;
+    return bytes;
 }
 
 struct Broken {
@@ -153,7 +204,40 @@ std::vector<Broken> BrokenBoards() {
              t.lines.resize(15);
              t.Write();
          },
-         "zentil.dat", 0, Severity::Warning, "ends after 196 of the 214 numbers; the rest (from sign frame 1 on)", 1},
+         "zentil.dat", 15, Severity::Error,
+         "ends here at its last byte, byte " + std::to_string(DemoBytesUpTo(15)) +
+             ", with 196 of its 214 numbers read: from sign frame 1, number 1 on, every "
+         "number reads as 0, so the start button is 0 wide or high and the board can never be opened",
+         1},
+        {"CtrlZBeforeHair12",
+         [](const fs::path& d) {
+             LayoutText t(d);
+             t.lines[12] = "\x1a" + t.lines[12];
+             t.Write();
+         },
+         "zentil.dat", 13, Severity::Error,
+         "ends here at byte " + std::to_string(DemoBytesUpTo(12) + 1) +
+             ", a Ctrl-Z (code 26), with 154 of its 214 numbers read: from hair 12, number 1 on, "
+         "every number reads as 0, so the start button is 0 wide or high and the board can never be opened",
+         1},
+        {"FileEndsBeforeTheStartButtonsPlace",
+         [](const fs::path& d) {
+             LayoutText t(d);
+             t.lines[17] = t.Get(18, 0) + " " + t.Get(18, 1) + " " + t.Get(18, 2) + " " + t.Get(18, 3);
+             t.lines.resize(18);
+             t.Write();
+         },
+         "zentil.dat", 18, Severity::Error, "with 212 of its 214 numbers read: from start button, number 5 on, every number "
+         "reads as 0, so the start button's place reads as 0", 1},
+        {"HeadingLineMissing",
+         [](const fs::path& d) {
+             // Without notes after the numbers, which would be read as numbers here.
+             LayoutText t(d);
+             t.WithoutNotes().lines.erase(t.lines.begin());
+             t.Write();
+         },
+         "zentil.dat", 1, Severity::Error, "line 1 holds numbers, but the program skips line 1 whole as the heading: "
+         "the heading line is missing", 1},
         {"HairOnePixelOffThePage",
          [](const fs::path& d) {
              LayoutText t(d);
@@ -173,7 +257,20 @@ std::vector<Broken> BrokenBoards() {
          },
          "zentil.dat", 17, Severity::Error, "sign frame 2: the cut-out", 1},
         {"StartButtonOffThePage", [](const fs::path& d) { LayoutText(d).Set(18, 4, "-1").Write(); }, "zentil.dat", 18,
-         Severity::Error, "start button: its place (-1, ", 1},
+         Severity::Error, "partly off the 800 x 600 page, so it is not drawn there; yet a click with the pointer's "
+         "centre there still presses it, unseen", 1},
+        {"StartButtonOutsideItsSheetStillPressed",
+         [](const fs::path& d) { LayoutText(d).Set(18, 1, std::to_string(Load(d / "napis.bmp").height)).Write(); },
+         "zentil.dat", 18, Severity::Error,
+         "is not inside napis.bmp (600 x 472), so it is never drawn; yet a click with the pointer's centre there still "
+         "presses it, unseen",
+         1},
+        {"HairFirstPlaceOffThePage",
+         [](const fs::path& d) {
+             LayoutText t(d);
+             t.Set(2, 11, "-1").Write();
+         },
+         "zentil.dat", 2, Severity::Error, "so it is not drawn there; yet ", 1},
         {"StartButtonTooNarrowToPress", [](const fs::path& d) { LayoutText(d).Set(18, 2, "1").Write(); }, "zentil.dat",
          18, Severity::Error, "never strictly inside the button", 1},
         {"CornerPictureWiderThanThePage",
@@ -194,9 +291,15 @@ std::vector<Broken> BrokenBoards() {
              Save(d / "brki.bmp", sheet);
          },
          "zentil.dat", 2, Severity::Error, "hair 1: its first shape has no pure black pixel", 1},
-        {"HairUnderTheCornerPicture",
+        {"HairFirstShapeOnTheCornerPicture",
          [](const fs::path& d) { LayoutText(d).Set(2, 10, "180").Set(2, 11, "0").Write(); }, "zentil.dat", 2, Severity::Warning,
-         "black pixels lie under the corner picture", 1},
+         "black pixels lie on the corner picture, drawn over it, where the pointer cannot go", 1},
+        {"SecondShapeOverTheCornerPicture",
+         [](const fs::path& d) { LayoutText(d).Set(2, 12, "10").Set(2, 13, "10").Write(); }, "zentil.dat", 2,
+         Severity::Warning, "hair 1: its second place (10, 10) puts its second shape over the corner picture", 1},
+        {"ToggledCopyOverTheCornerPicture",
+         [](const fs::path& d) { LayoutText(d).Set(3, 8, "0").Set(3, 9, "5").Write(); }, "zentil.dat", 3,
+         Severity::Warning, "are drawn over it while the hair is toggled", 1},
         {"HairsOverlapping",
          [](const fs::path& d) {
              LayoutText t(d);
@@ -206,6 +309,37 @@ std::vector<Broken> BrokenBoards() {
         {"BoardPaletteWithoutWhite",
          [](const fs::path& d) { RecolourBoard(d, {255, 255, 255, 0}, {254, 254, 254, 0}); }, "brko.bmp", 0,
          Severity::Warning, "the board palette has no pure white: index", 1},
+        {"BoardPaletteWithoutWhiteWhileThePicturesHaveIt",
+         [](const fs::path& d) {
+             Indexed corner = Load(d / "brko.bmp");
+             for (auto& e : corner.table)
+                 if (e == PALETTEENTRY{255, 255, 255, 0}) e = {254, 254, 254, 0};
+             Save(d / "brko.bmp", corner);
+         },
+         "brko.bmp", 0, Severity::Warning, "the board palette has no pure white: index", 1},
+        {"BoardPointerWithoutWhite",
+         [](const fs::path& d) { PaintWhiteGrey(d / "kurzor2.bmp"); },
+         "kurzor2.bmp", 0, Severity::Warning,
+         "no pixel is see-through: none is the board palette's white, so the pointer is drawn as an opaque 48 x 48 box", 1},
+        {"TitlePointerWithoutWhite",
+         [](const fs::path& d) { PaintWhiteGrey(d / "kurzor1.bmp"); },
+         "kurzor1.bmp", 0, Severity::Warning, "none is the title palette's white, so the pointer is drawn as an opaque", 1},
+        {"HairSheetWithoutWhite",
+         [](const fs::path& d) { PaintWhiteGrey(d / "brki.bmp"); },
+         "brki.bmp", 0, Severity::Warning, "every hair shape is drawn as an opaque box", 1},
+        {"HairShapeWithoutWhite",
+         [](const fs::path& d) {
+             const LayoutText t(d);
+             Indexed sheet = Load(d / "brki.bmp");
+             const std::uint8_t grey = Grey(sheet);
+             for (int y = 0; y < t.Number(2, 7); ++y)
+                 for (int x = 0; x < t.Number(2, 6); ++x) {
+                     std::uint8_t& v = sheet.at(t.Number(2, 4) + x, t.Number(2, 5) + y);
+                     if (sheet.table[v] == PALETTEENTRY{255, 255, 255, 0}) v = grey;
+                 }
+             Save(d / "brki.bmp", sheet);
+         },
+         "zentil.dat", 2, Severity::Warning, "hair 1: its second shape has no see-through white, so it is drawn as an opaque", 1},
         {"BoardPaletteWithoutBlack", [](const fs::path& d) { RecolourBoard(d, {0, 0, 0, 0}, {1, 1, 1, 0}); },
          "brko.bmp", 0, Severity::Error, "no pure black (0, 0, 0), so no hair can ever be clicked", 1},
         {"TrueColourSignSheet",
@@ -217,13 +351,25 @@ std::vector<Broken> BrokenBoards() {
         {"PointerColourTheBoardPaletteLacks",
          [](const fs::path& d) {
              Indexed pointer = Load(d / "kurzor2.bmp");
-             const std::uint8_t used = pointer.pixels[pointer.pixels.size() / 2];
+             // A colour of the pointer's own, not its see-through white.
+             const std::uint8_t used = *std::find_if(pointer.pixels.begin(), pointer.pixels.end(), [&](std::uint8_t v) {
+                 return !(pointer.table[v] == PALETTEENTRY{255, 255, 255, 0});
+             });
              pointer.table[used] = {17, 99, 201, 0};
              Save(d / "kurzor2.bmp", pointer);
          },
          "kurzor2.bmp", 0, Severity::Warning, "colours the board palette (brko.bmp) lacks", 1},
         {"MissingPointerPicture", [](const fs::path& d) { fs::remove(d / "kurzor2.bmp"); }, "kurzor2.bmp", 0,
          Severity::Error, "shows \"Cannot open file kurzor2.bmp.\" at the start click", 2},
+        {"PictureLeftAsItsPng",
+         [](const fs::path& d) {
+             fs::remove(d / "tekstura.bmp");
+             fixtures::WriteText((d / "tekstura.png").string(), "drawn, not packed");
+         },
+         "tekstura.bmp", 0, Severity::Error,
+         "shows \"Cannot open file tekstura.bmp.\" at the start click; the board is not drawn (the folder holds "
+         "tekstura.png: zentil-pack makes the board's pictures of it",
+         2},
         {"MissingLayout", [](const fs::path& d) { fs::remove(d / "zentil.dat"); }, "zentil.dat", 0, Severity::Error,
          "shows \"File not found.\" at start", 2},
         {"LayoutThatIsAFolder",
@@ -265,5 +411,104 @@ TEST_P(CheckBroken, GivesExactlyItsFinding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Check, CheckBroken, ::testing::ValuesIn(BrokenBoards()), CaseName());
+
+// --- the clicks a player makes: zentil-check --script and --points ---
+
+struct Ran {
+    int status = -1;
+    std::string out;
+};
+
+Ran Command(const std::string& command) {
+    Ran run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+struct Clickable {
+    const char* name;
+    std::function<void(const fs::path&)> breakIt;
+    int unclickable;  // the hair no click can toggle, 0 for none
+};
+
+class CheckScript : public ::testing::TestWithParam<Clickable> {};
+
+// The script zentil-check writes, played by zentil-replay, opens the board
+// and toggles every hair a click can toggle, and nothing else; --points
+// names the same points.
+TEST_P(CheckScript, PlayedItTogglesEveryHair) {
+    const Clickable& c = GetParam();
+    fixtures::TempDir dir;
+    const fs::path board = dir.Path() / "board";
+    fs::create_directory(board);
+    CopyDemo(board);
+    c.breakIt(board);
+    const fs::path build = ZENTIL_BINARY_DIR;
+    const Ran check = Command(Quoted(build / "zentil-check") + " --points --script " + Quoted(dir.Path() / "script") +
+                              " " + Quoted(board) + " 2>&1");
+    ASSERT_EQ(check.status, c.unclickable ? 1 : 0) << check.out;
+
+    std::ifstream in(dir.Path() / "script");
+    std::string script, line, moves;
+    while (std::getline(in, line)) {
+        // Asks for the state just before the script ends the program.
+        if (line == "key esc") script += "state\n";
+        script += line + "\n";
+        if (line.rfind("down left ", 0) == 0) moves += line.substr(10) + "\n";
+    }
+    ASSERT_EQ(script.substr(script.size() - 14), "state\nkey esc\n") << script;
+    fixtures::WriteText((dir.Path() / "with-state").string(), script);
+    const Ran play = Command(Quoted(build / "zentil-replay") + " -C " + Quoted(board) + " " +
+                             Quoted(dir.Path() / "with-state") + " 2>&1");
+    ASSERT_EQ(play.status, 0) << play.out;
+    EXPECT_NE(play.out.find("\"FInTitle\":false"), std::string::npos) << "the board is open";
+    std::string toggles;
+    for (std::size_t at = 0; (at = play.out.find("\"Toggled\":", at)) != std::string::npos; ++at)
+        toggles += play.out.compare(at + 10, 4, "true") == 0 ? 'T' : '-';
+    std::string expected(14, 'T');
+    if (c.unclickable) expected[std::size_t(c.unclickable - 1)] = '-';
+    EXPECT_EQ(toggles, expected);
+    EXPECT_NE(play.out.find("ended"), std::string::npos) << "Esc ends the program";
+
+    // --points: the start, then each hair's point, those the script clicks.
+    std::istringstream points(check.out);
+    std::string clicked;
+    for (int i = 0; i <= 14 && std::getline(points, line); ++i) {
+        std::istringstream words(line);
+        std::string what, x, y;
+        words >> what;
+        if (what == "hair") words >> x;
+        EXPECT_EQ(what, i == 0 ? "start" : "hair") << line;
+        if (i > 0) {
+            EXPECT_EQ(x, std::to_string(i)) << line;
+        }
+        words >> x >> y;
+        if (x != "none") {
+            clicked += x + " " + y + "\n";
+        } else {
+            EXPECT_EQ(i, c.unclickable) << line;
+        }
+    }
+    EXPECT_EQ(clicked, moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Check, CheckScript,
+                         ::testing::Values(Clickable{"Demo", [](const fs::path&) {}, 0},
+                                           Clickable{"HairFiveHiddenUnderHairOne",
+                                                     [](const fs::path& d) {
+                                                         LayoutText t(d);
+                                                         t.Set(6, 0, t.Get(2, 0)).Set(6, 1, t.Get(2, 1));
+                                                         t.Set(6, 2, t.Get(2, 2)).Set(6, 3, t.Get(2, 3));
+                                                         t.Set(6, 10, t.Get(2, 10)).Set(6, 11, t.Get(2, 11)).Write();
+                                                     },
+                                                     5}),
+                         CaseName());
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include "backend/headless/headless.h"
 #include "backend/presenter.h"
-#include "display/ddraw.h"
+#include "ddraw/ddraw.h"
 
 namespace {
 

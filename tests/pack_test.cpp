@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,6 +118,203 @@ TEST(PackQuantize, KeyedPicturesAreNeverDithered) {
     const pack::Source plain{&p, true, false};
     EXPECT_EQ(pack::MapPicture(with[0], palette).indexes, pack::MapPicture(plain, palette).indexes);
 }
+
+// --- how well the palette serves a picture, beside a plain median cut ---
+
+// A deterministic noise source, so the pictures are the same in every run.
+class Noise {
+public:
+    explicit Noise(std::uint32_t seed) : state_(seed) {}
+    // 0 <= result < n
+    int Next(int n) {
+        state_ = state_ * 1664525u + 1013904223u;
+        return int((state_ >> 8) % std::uint32_t(n));
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+// Sand: some thousands of colours, all within a narrow range of warm beige.
+RgbaPicture Sand() {
+    constexpr int kW = 400, kH = 300;
+    RgbaPicture p{kW, kH, {}};
+    Noise noise(7);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const int grain = noise.Next(24), tint = noise.Next(9), shade = int(6 * std::sin(x * 0.05) * std::cos(y * 0.07));
+            p.rgba.insert(p.rgba.end(), {std::uint8_t(176 + grain + shade), std::uint8_t(156 + grain * 3 / 4 + tint + shade),
+                                         std::uint8_t(110 + grain / 2 + noise.Next(7) + shade), 255});
+        }
+    return p;
+}
+
+// Photo-like: a sky gradient, a sun, hills in shaded greens and browns, a red
+// roof and grainy noise over everything, some tens of thousands of colours.
+RgbaPicture PhotoLike() {
+    constexpr int kW = 400, kH = 300;
+    RgbaPicture p{kW, kH, {}};
+    Noise noise(11);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            double r, g, b;
+            const double hill = 170 + 30 * std::sin(x * 0.021) + 12 * std::sin(x * 0.077 + 1.3);
+            const double sun = std::hypot(x - 310.0, y - 60.0);
+            if (y < hill) {
+                const double t = y / hill;
+                r = 70 + 120 * t, g = 120 + 90 * t, b = 230 - 30 * t;
+                if (sun < 28) r = 255, g = 236 - sun, b = 150 + sun * 2;
+                else if (sun < 60) r += (60 - sun) * 2, g += (60 - sun) * 1.5;
+            } else {
+                const double d = (y - hill) / (kH - hill);
+                const double field = 0.5 + 0.5 * std::sin(x * 0.05 + y * 0.11);
+                r = 60 + 80 * d + 40 * field, g = 110 + 40 * field - 40 * d, b = 30 + 30 * d;
+            }
+            if (x > 60 && x < 150 && y > 140 && y < 200 && y - 140 > std::abs(x - 105) - 45) r = 180 - (y - 140), g = 40, b = 35;
+            const int grain = noise.Next(13) - 6;
+            p.rgba.insert(p.rgba.end(), {std::uint8_t(std::clamp(r + grain, 0.0, 255.0)),
+                                         std::uint8_t(std::clamp(g + grain + noise.Next(5) - 2, 0.0, 255.0)),
+                                         std::uint8_t(std::clamp(b + grain, 0.0, 255.0)), 255});
+        }
+    return p;
+}
+
+int DistinctColours(const RgbaPicture& p) {
+    std::vector<std::uint32_t> colours;
+    for (std::size_t i = 0; i < p.rgba.size(); i += 4)
+        colours.push_back(std::uint32_t(p.rgba[i]) << 16 | std::uint32_t(p.rgba[i + 1]) << 8 | p.rgba[i + 2]);
+    std::sort(colours.begin(), colours.end());
+    return int(std::unique(colours.begin(), colours.end()) - colours.begin());
+}
+
+double Psnr(const RgbaPicture& p, const std::function<std::array<int, 3>(std::size_t)>& shown) {
+    double squares = 0;
+    const std::size_t pixels = p.rgba.size() / 4;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const std::array<int, 3> c = shown(i);
+        for (int k = 0; k < 3; ++k) squares += double(c[std::size_t(k)] - p.rgba[i * 4 + std::size_t(k)]) * (c[std::size_t(k)] - p.rgba[i * 4 + std::size_t(k)]);
+    }
+    return 10 * std::log10(255.0 * 255.0 / (squares / double(pixels * 3)));
+}
+
+// The textbook median cut, as the yardstick: boxes of the picture's exact
+// colours, the box with the longest side split at its pixel median along
+// that side, each box's mean its colour, each pixel the nearest colour.
+std::vector<std::array<int, 3>> PlainMedianCut(const RgbaPicture& p, int entries) {
+    std::map<std::array<int, 3>, long long> counts;
+    for (std::size_t i = 0; i < p.rgba.size(); i += 4) ++counts[{p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]}];
+    using Colour = std::pair<std::array<int, 3>, long long>;
+    std::vector<std::vector<Colour>> boxes(1, std::vector<Colour>(counts.begin(), counts.end()));
+    auto side = [](const std::vector<Colour>& box, int& axis) {
+        int longest = -1;
+        for (int k = 0; k < 3; ++k) {
+            const auto [lo, hi] = std::minmax_element(box.begin(), box.end(), [k](const Colour& a, const Colour& b) {
+                return a.first[std::size_t(k)] < b.first[std::size_t(k)];
+            });
+            const int range = hi->first[std::size_t(k)] - lo->first[std::size_t(k)];
+            if (range > longest) longest = range, axis = k;
+        }
+        return longest;
+    };
+    while (int(boxes.size()) < entries) {
+        int best = -1, bestSide = 0, axis = 0;
+        for (std::size_t b = 0; b < boxes.size(); ++b) {
+            int a = 0;
+            const int s = boxes[b].size() > 1 ? side(boxes[b], a) : 0;
+            if (s > bestSide) bestSide = s, best = int(b), axis = a;
+        }
+        if (best < 0) break;
+        std::vector<Colour>& box = boxes[std::size_t(best)];
+        std::sort(box.begin(), box.end(), [axis](const Colour& a, const Colour& b) {
+            return a.first[std::size_t(axis)] < b.first[std::size_t(axis)];
+        });
+        long long total = 0, half = 0;
+        for (const Colour& c : box) total += c.second;
+        std::size_t cut = 1;
+        for (; cut + 1 < box.size(); ++cut) {
+            half += box[cut - 1].second;
+            if (half * 2 >= total) break;
+        }
+        std::vector<Colour> upper(box.begin() + std::ptrdiff_t(cut), box.end());
+        box.resize(cut);
+        boxes.push_back(std::move(upper));
+    }
+    std::vector<std::array<int, 3>> palette;
+    for (const auto& box : boxes) {
+        double sum[3] = {}, n = 0;
+        for (const Colour& c : box) {
+            for (int k = 0; k < 3; ++k) sum[k] += double(c.first[std::size_t(k)]) * double(c.second);
+            n += double(c.second);
+        }
+        palette.push_back({int(std::lround(sum[0] / n)), int(std::lround(sum[1] / n)), int(std::lround(sum[2] / n))});
+    }
+    return palette;
+}
+
+double PlainMedianCutPsnr(const RgbaPicture& p, int entries) {
+    const auto palette = PlainMedianCut(p, entries);
+    std::map<std::uint32_t, std::array<int, 3>> nearest;
+    return Psnr(p, [&](std::size_t i) {
+        const std::uint8_t* c = &p.rgba[i * 4];
+        const std::uint32_t key = std::uint32_t(c[0]) << 16 | std::uint32_t(c[1]) << 8 | c[2];
+        auto [it, fresh] = nearest.try_emplace(key);
+        if (fresh) {
+            int best = 1 << 30;
+            for (const auto& e : palette) {
+                const int d = (e[0] - c[0]) * (e[0] - c[0]) + (e[1] - c[1]) * (e[1] - c[1]) + (e[2] - c[2]) * (e[2] - c[2]);
+                if (d < best) best = d, it->second = e;
+            }
+        }
+        return it->second;
+    });
+}
+
+double PackedPsnr(const RgbaPicture& p, bool dither, int* entriesUsed = nullptr) {
+    const pack::Source source{&p, false, dither};
+    const pack::Palette palette = pack::MakePalette(std::span(&source, 1));
+    const pack::Mapped m = pack::MapPicture(source, palette);
+    if (entriesUsed) {
+        std::vector<bool> used(256);
+        for (std::uint8_t v : m.indexes) used[v] = true;
+        *entriesUsed = int(std::count(used.begin(), used.end(), true));
+    }
+    return Psnr(p, [&](std::size_t i) {
+        const PALETTEENTRY& e = palette[m.indexes[i]];
+        return std::array<int, 3>{e.peRed, e.peGreen, e.peBlue};
+    });
+}
+
+struct PaletteCase {
+    const char* name;
+    std::function<RgbaPicture()> make;
+    int fewestColours, mostColours;  // what the picture is meant to hold
+    double floor;                    // dB, the packed picture's PSNR before the histogram kept full colour
+};
+
+class PackPalette : public ::testing::TestWithParam<PaletteCase> {};
+
+// The packed picture is at least as close to its source as the plain median
+// cut's with as many entries (254, those besides black and white), and no
+// further from it than it was with a histogram of 5 bits a channel.
+TEST_P(PackPalette, AtLeastAsCloseAsAPlainMedianCut) {
+    const PaletteCase& c = GetParam();
+    const RgbaPicture picture = c.make();
+    const int colours = DistinctColours(picture);
+    ASSERT_GE(colours, c.fewestColours);
+    ASSERT_LE(colours, c.mostColours);
+    int used = 0;
+    const double packed = PackedPsnr(picture, false, &used), dithered = PackedPsnr(picture, true);
+    const double reference = PlainMedianCutPsnr(picture, 254);
+    std::cout << c.name << ": " << colours << " colours; packed " << packed << " dB (" << used << " entries), dithered "
+              << dithered << " dB, plain median cut " << reference << " dB\n";
+    EXPECT_GE(packed, reference);
+    EXPECT_GE(packed, c.floor);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pack, PackPalette,
+                         ::testing::Values(PaletteCase{"Sand", Sand, 2000, 6000, 44.79},
+                                           PaletteCase{"PhotoLike", PhotoLike, 20000, 120000, 41.75}),
+                         CaseName());
 
 // --- the program ---
 
@@ -270,6 +469,78 @@ TEST(PackProgram, PackingAgainReplacesAnEarlierBoardOnly) {
     EXPECT_NE(Slurp("pack.err").find("holds other files"), std::string::npos) << Slurp("pack.err");
     EXPECT_TRUE(fs::exists(dir.Path() / "out" / "notes.txt"));
 }
+
+// The starter folder: the demo board as PNG pictures and a layout whose
+// every line ends in CR LF; packed, it checks clean and plays as the demo.
+TEST(PackProgram, NewWritesAStarterThatPacksToTheDemo) {
+    fixtures::TempDir dir;
+    const fixtures::InDir inside(dir.Path());
+    const std::string pack = "\"" + (kBuild / "zentil-pack").string() + "\"";
+    ASSERT_EQ(RunCommand(pack + " --new start"), 0) << Slurp("pack.err");
+    for (const char* name : {"napis.png", "kurzor1.png", "brko.png", "brki.png", "tekstura.png", "kurzor2.png"})
+        EXPECT_TRUE(fs::is_regular_file(dir.Path() / "start" / name)) << name;
+    const std::string layout = Slurp(dir.Path() / "start" / "zentil.dat");
+    std::size_t lineEnds = 0;
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        if (layout[i] == '\n') EXPECT_TRUE(i > 0 && layout[i - 1] == '\r') << "a lone LF at byte " << i;
+        if (layout[i] == '\r') EXPECT_TRUE(i + 1 < layout.size() && layout[i + 1] == '\n') << "a lone CR at byte " << i;
+        lineEnds += layout[i] == '\n';
+    }
+    EXPECT_GT(lineEnds, 18u) << "notes follow the eighteen lines the program reads";
+
+    ASSERT_EQ(RunCommand(Pack(dir.Path() / "start", dir.Path() / "board")), 0) << Slurp("pack.out") << Slurp("pack.err");
+    EXPECT_NE(Slurp("pack.out").find("clean"), std::string::npos) << Slurp("pack.out");
+    const RgbPage packed = PlayBoard(dir.Path() / "board", dir.Path()).first;
+    const RgbPage demo = PlayBoard(kDemo, dir.Path()).first;
+    ASSERT_EQ(packed.size(), std::size_t(800 * 600));
+    EXPECT_EQ(packed, demo);
+
+    // An existing folder is never written into.
+    fs::create_directory(dir.Path() / "mine");
+    EXPECT_EQ(RunCommand(pack + " --new mine"), 2);
+    EXPECT_NE(Slurp("pack.err").find("mine: exists; give a new folder"), std::string::npos) << Slurp("pack.err");
+    EXPECT_TRUE(fs::is_empty(dir.Path() / "mine"));
+}
+
+struct LineEndCase {
+    const char* name;
+    const char* lineEnd;  // how the source's lines end
+    const char* note;     // what pack says, empty for nothing
+};
+
+class PackLineEnds : public ::testing::TestWithParam<LineEndCase> {};
+
+// Whatever the source's line ends, the packed zentil.dat has CR LF, the same
+// bytes as the demo's own, and pack says when it changed them.
+TEST_P(PackLineEnds, ThePackedLayoutEndsItsLinesInCrLf) {
+    const LineEndCase& c = GetParam();
+    fixtures::TempDir dir;
+    const fixtures::InDir inside(dir.Path());
+    fs::create_directory(dir.Path() / "src");
+    RenderDemoAsPngs(dir.Path() / "src");
+    const std::string demo = Slurp(kDemo / "zentil.dat");
+    std::string source;
+    for (std::size_t at = 0; at < demo.size();) {
+        const std::size_t end = demo.find("\r\n", at);
+        source += demo.substr(at, end - at) + c.lineEnd;
+        at = end + 2;
+    }
+    fixtures::WriteText((dir.Path() / "src" / "zentil.dat").string(), source);
+    ASSERT_EQ(RunCommand(Pack(dir.Path() / "src", dir.Path() / "out")), 0) << Slurp("pack.out") << Slurp("pack.err");
+    EXPECT_EQ(Slurp(dir.Path() / "out" / "zentil.dat"), demo);
+    const std::string said = Slurp("pack.out");
+    if (*c.note) {
+        EXPECT_NE(said.find(c.note), std::string::npos) << said;
+    } else {
+        EXPECT_EQ(said.find("zentil.dat: note"), std::string::npos) << said;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pack, PackLineEnds,
+                         ::testing::Values(LineEndCase{"CrLf", "\r\n", ""},
+                                           LineEndCase{"LfAlone", "\n", "zentil.dat: note: 18 line ends of LF alone written as CR LF, which the program needs"},
+                                           LineEndCase{"CrAlone", "\r", "zentil.dat: note: 18 line ends of CR alone written as CR LF"}),
+                         CaseName());
 
 struct BadSource {
     const char* name;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "display/pixel_store.h"
+#include "ddraw/pixel_store.h"
 
 namespace {
 

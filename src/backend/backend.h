@@ -1,6 +1,7 @@
 // The one wall between the program and the machine it runs on. The platform
-// stand-ins (application, form, timer, DirectDraw, user32) reach the world only
-// through this interface; the program logic never sees which backend runs it.
+// stand-ins (application, form, timer, user32) and our DirectDraw reach the
+// world only through this interface; the program logic never sees which
+// backend runs it.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "display/ddraw.h"
+#include "ddraw/ddraw.h"
 
 class TForm;
 

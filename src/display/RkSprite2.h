@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "display/ddraw.h"
+#include "ddraw/ddraw.h"
 
 constexpr std::uint32_t NoColorKey = 0x1FFFFFFF;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "backend/backend.h"
 #include "platform/exceptions.h"
 #include "platform/timer.h"
 

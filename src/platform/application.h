@@ -4,6 +4,7 @@
 // headless driver and a browser build take them so).
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <memory>
@@ -11,11 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "backend/backend.h"
 #include "platform/classes.h"
 #include "platform/form.h"
 
 class TTimer;
+// Named only: the program logic that includes this header never sees the wall.
+namespace backend {
+struct Event;
+}
 
 class TApplication : public TObject {
 public:

@@ -87,10 +87,17 @@ zentil-check         | option '--picture' requires an argument                  
 zentil-check         | '--picture' given more than once                           | --picture=a.png --picture b.png
 zentil-check         | extra operand 'b'                                          | a b
 zentil-check         | unrecognized option '--dither'                             | --dither
+zentil-check         | option '--script' requires an argument                     | --script
+zentil-check         | '--script' given more than once                            | --script=a --script b
+zentil-check         | option '--points' doesn't allow an argument                | --points=yes
 zentil-pack          | missing operand                                            | --dither
 zentil-pack          | missing operand after 'src'                                | src
 zentil-pack          | extra operand 'c'                                          | a b c
 zentil-pack          | option '--dither' doesn't allow an argument                | --dither=yes a b
+zentil-pack          | option '--new' requires an argument                        | --new
+zentil-pack          | '--new' takes no SOURCE or OUT                             | --new=d a
+zentil-pack          | '--new' and '--dither' exclude each other                  | --new d --dither
+zentil-pack          | '--new' given more than once                               | --new=d --new=e
 zentil-make-demo     | missing operand                                            | --preview
 zentil-make-demo     | extra operand 'b'                                          | a b
 zentil-make-demo     | '--preview' and '--icons' exclude each other               | --preview --icons out

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,14 @@ struct Page {
     std::array<PALETTEENTRY, 256> palette{};
 };
 
+// Where a player clicks: the title pointer's place for a start click, and
+// for each hair a page point where a click toggles it; none where no click
+// can.
+struct Clicks {
+    std::optional<TPoint> start;
+    std::array<std::optional<TPoint>, 14> hairs;  // hair i at [i - 1]
+};
+
 struct Result {
     std::vector<Finding> findings;
     // The program shows at least one message box for these files.
@@ -54,6 +63,7 @@ struct Result {
     std::int32_t cornerWidth = 0, cornerHeight = 0;
     std::int32_t pointerWidth = 0, pointerHeight = 0;  // the title pointer
     TPoint titlePointer;                              // where the title shot shows it
+    Clicks clicks;
 
     int Count(Severity severity) const;
     bool Marked(Subject subject) const;
@@ -76,5 +86,13 @@ int ExitStatus(const Result& result);
 // and numbered, those with findings in red. False with `error` set when the
 // file cannot be written.
 bool WritePicture(const Result& result, const std::string& path, std::string& error);
+
+// A replay script that presses the start button, clicks every hair that a
+// click can toggle once, and ends with Esc; hairs no click can toggle are
+// named in comments. `folder` is named in its opening comment.
+std::string ReplayScript(const std::string& folder, const Result& result);
+
+// The same points, one a line: "start X Y", then "hair N X Y" or "hair N none".
+std::string ClickPoints(const Result& result);
 
 }  // namespace check

@@ -91,7 +91,8 @@ Result CheckFolder(const std::filesystem::path& folder) {
     KeepGeometry(session.Form(), result);
 
     CheckColours(pictures, result, result.findings);
-    CheckPlacement(session, walk, result.findings);
+    CheckSeeThrough(session.Form(), walk, result.findings);
+    CheckPlacement(session, walk, result.findings, result.clicks);
     return result;
 }
 

@@ -26,9 +26,13 @@ Pictures ReadPictures(std::vector<Finding>& findings);
 // (or, on the board, pure black), colours a screen's palette lacks.
 void CheckColours(const Pictures& pictures, const Result& result, std::vector<Finding>& findings);
 
-// Blits the program would refuse, an unreachable start button, hairs that
-// cannot be clicked or are shadowed by others.
-void CheckPlacement(HeadlessSession& session, const LayoutWalk& walk, std::vector<Finding>& findings);
+// Blits the program would refuse (and what can still be clicked there), an
+// unreachable start button, shapes drawn over the corner picture, hairs that
+// cannot be clicked or are shadowed by others; and where each click lands.
+void CheckPlacement(HeadlessSession& session, const LayoutWalk& walk, std::vector<Finding>& findings, Clicks& clicks);
+
+// Pointers and hair shapes with no see-through pixel, drawn as opaque boxes.
+void CheckSeeThrough(const THairForm& form, const LayoutWalk& walk, std::vector<Finding>& findings);
 
 // The title pointer's position for a click whose pointer centre lies
 // strictly inside the start button, if any click can do that.

@@ -2,6 +2,8 @@
 // of its palette picture (napis.bmp for the title, brko.bmp for the board);
 // the pointers and the hair sheet leave the palette's white see-through.
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <unordered_map>
 
 #include "checks.h"
@@ -68,8 +70,11 @@ void CheckPaletteTable(const Screen& screen, const TBitmap& picture, std::vector
 void CheckPictureColours(const Screen& screen, const char* file, const TBitmap& picture, bool keyed,
                          std::vector<Finding>& findings) {
     const auto& palette = screen.page.palette;
+    // The index white goes to is the see-through one, whether the palette
+    // holds pure white or only something near it.
+    const int seeThrough = NearestPaletteIndex(palette, RGB(255, 255, 255));
     // Without pure white in the palette, the palette's own finding says what turns see-through.
-    const int key = Holds(palette, RGB(255, 255, 255)) ? NearestPaletteIndex(palette, RGB(255, 255, 255)) : -1;
+    const int key = Holds(palette, RGB(255, 255, 255)) ? seeThrough : -1;
     if (picture.IsIndexed()) {
         const int highest = HighestIndex(picture), entries = int(picture.ColorTable().size());
         if (highest >= entries)
@@ -92,7 +97,9 @@ void CheckPictureColours(const Screen& screen, const char* file, const TBitmap& 
             if (fresh) {
                 const int index = NearestPaletteIndex(palette, c);
                 const int d = Distance(palette[std::size_t(index)], c);
-                it->second = {d == 0, int(std::lround(std::sqrt(double(d)))),
+                // White meant see-through is see-through: no colour moved.
+                const bool meantSeeThrough = keyed && c == RGB(255, 255, 255) && index == seeThrough;
+                it->second = {d == 0 || meantSeeThrough, int(std::lround(std::sqrt(double(d)))),
                               keyed && index == key && c != RGB(255, 255, 255)};
             }
             if (!it->second.exact) {
@@ -141,6 +148,14 @@ void CheckScreen(const Screen& screen, const Pictures& pictures, std::vector<Fin
     }
 }
 
+// A folder of PNG pictures is zentil-pack's source, not a board yet.
+std::string PackHint(const std::string& bmp) {
+    const std::string png = bmp.substr(0, bmp.size() - 4) + ".png";
+    std::error_code ec;
+    if (std::filesystem::exists(bmp, ec) || !std::filesystem::is_regular_file(png, ec)) return "";
+    return " (the folder holds " + png + ": zentil-pack makes the board's pictures of it, as in zentil-pack SOURCE OUT)";
+}
+
 }  // namespace
 
 Pictures ReadPictures(std::vector<Finding>& findings) {
@@ -163,7 +178,8 @@ Pictures ReadPictures(std::vector<Finding>& findings) {
             picture->LoadFromFile(role.file);
         } catch (const Exception& e) {
             findings.push_back({role.file, 0, Severity::Error,
-                                "the program shows \"" + MessageBoxText(e.Message()) + "\" " + role.when});
+                                "the program shows \"" + MessageBoxText(e.Message()) + "\" " + role.when +
+                                    PackHint(role.file)});
             continue;
         }
         pictures.emplace(role.file, std::move(picture));

@@ -4,7 +4,9 @@
 #include "layout_walk.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/exceptions.h"
@@ -14,7 +16,8 @@ namespace check {
 namespace {
 
 constexpr int kDataLines = kHairLines + kSignLines;
-constexpr std::size_t kLineEndScanLimit = std::size_t(1) << 20;
+constexpr std::size_t kScanWindow = std::size_t(1) << 16;
+constexpr std::uintmax_t kScanLimit = std::uintmax_t(1) << 26;
 constexpr int kAllNumbers = kHairLines * kHairNumbers + kSignLines * kSignNumbers;
 
 int NumbersOn(int dataLine) { return dataLine < kHairLines ? kHairNumbers : kSignNumbers; }
@@ -41,34 +44,103 @@ std::string UnreadAfter(int dataLine) {
     return "";
 }
 
-// Line-end traps the reader passes over silently: it ends a line only at a
-// CR, so lines that end in LF alone run together.
-void CheckLineEnds(const std::string& fileName, std::vector<Finding>& findings) {
-    // The program never reads past its eighteen lines; a file far longer
-    // than a layout is only looked at as far as a layout could reach.
-    std::ifstream in(fileName, std::ios::binary);
-    std::string bytes(kLineEndScanLimit, '\0');
-    in.read(bytes.data(), std::streamsize(bytes.size()));
-    bytes.resize(std::size_t(in.gcount()));
-    int line = 1, loneLf = 0, firstLoneLf = 0;
+// What the bytes of the file say beside what the reader makes of them:
+// line ends as an editor counts them, the first line, and where the file
+// ends for the reader.
+struct FileBytes {
+    std::string firstLine;  // line 1 up to its line end, as an editor shows it
+    int loneLf = 0, firstLoneLf = 0;
     bool anyCr = false;
-    for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\x1a'; ++i) {
-        if (bytes[i] == '\r') anyCr = true;
-        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) {
-            if (!loneLf++) firstLoneLf = line;
+    bool ctrlZ = false;           // the file ends at a byte 26, not at its last byte
+    std::uintmax_t endByte = 0;   // that byte 26, or the last byte, counted from 1
+    int endLine = 1;              // the editor line that byte is on
+};
+
+FileBytes ScanBytes(const std::string& fileName) {
+    // The program never reads past its eighteen lines; a file far longer
+    // than a layout is only looked at as far as a layout could reach, a
+    // window at a time.
+    std::ifstream in(fileName, std::ios::binary);
+    std::vector<char> window(kScanWindow);
+    FileBytes file;
+    int line = 1;
+    bool firstLineDone = false;
+    char previous = '\0';
+    for (std::uintmax_t at = 0; at < kScanLimit && in.read(window.data(), std::streamsize(window.size())).gcount() > 0;) {
+        const std::size_t got = std::size_t(in.gcount());
+        for (std::size_t i = 0; i < got; ++i, ++at) {
+            const char b = window[i];
+            file.endByte = at + 1;
+            // The LF of a CR LF is on the line its CR ended.
+            if (b != '\n' || previous != '\r') file.endLine = line;
+            if (b == '\x1a') {
+                file.ctrlZ = true;
+                return file;
+            }
+            const bool loneLf = b == '\n' && previous != '\r';
+            if (b == '\r') file.anyCr = true;
+            if (loneLf && !file.loneLf++) file.firstLoneLf = line;
+            if (b == '\r' || b == '\n') firstLineDone = true;
+            else if (!firstLineDone && file.firstLine.size() < kScanWindow) file.firstLine += b;
+            if (b == '\r' || loneLf) ++line;
+            previous = b;
         }
-        if (bytes[i] == '\r' || (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))) ++line;
     }
-    if (loneLf && !anyCr) {
+    return file;
+}
+
+// Line-end traps the reader passes over silently: it ends a line only at a
+// CR, so lines that end in LF alone run together. True when every line does.
+bool CheckLineEnds(const FileBytes& file, std::vector<Finding>& findings) {
+    if (file.loneLf && !file.anyCr) {
         findings.push_back({"zentil.dat", 1, Severity::Error,
                             "the lines end in LF alone, which the program does not take as line ends: it reads the "
                             "whole file as the heading, so every number reads as 0 (save it with CR LF line ends)"});
-    } else if (loneLf) {
-        findings.push_back({"zentil.dat", firstLoneLf, Severity::Warning,
-                            std::to_string(loneLf) + (loneLf == 1 ? " line ends" : " lines end") +
+        return true;
+    }
+    if (file.loneLf)
+        findings.push_back({"zentil.dat", file.firstLoneLf, Severity::Warning,
+                            std::to_string(file.loneLf) + (file.loneLf == 1 ? " line ends" : " lines end") +
                                 " in LF alone (the first is this one); the program joins such a line with the "
                                 "next one (use CR LF line ends)"});
+    return false;
+}
+
+// A first line that reads as a data line: the heading is missing, and the
+// program skips the first hair line in its place.
+bool HeadingMissing(const FileBytes& file) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.firstLine.data());
+    TextFile line;
+    line.OpenMemory({bytes, file.firstLine.size()});
+    for (int n = 0; n < kSignNumbers; ++n) {
+        line.ReadInteger();
+        if (line.Token().empty()) return false;
+        try {
+            line.Check();
+        } catch (const EInOutError&) {
+            return false;
+        }
     }
+    return true;
+}
+
+// The number (0-based, over all data lines) where the start button's width
+// and height stand: a file that ends before them leaves the button 0 wide
+// or high.
+constexpr int kButtonSizeEnd = kHairLines * kHairNumbers + 2 * kSignNumbers + 4;
+
+void ReportEarlyEnd(const FileBytes& file, int read, std::vector<Finding>& findings) {
+    int d = 0, counted = 0;
+    while (d < kDataLines && counted + NumbersOn(d) <= read) counted += NumbersOn(d++);
+    const std::string where = file.ctrlZ ? "at byte " + std::to_string(file.endByte) + ", a Ctrl-Z (code 26)"
+                                         : "at its last byte, byte " + std::to_string(file.endByte);
+    const std::string button = read < kButtonSizeEnd
+                                   ? "so the start button is 0 wide or high and the board can never be opened"
+                                   : "so the start button's place reads as 0";
+    findings.push_back({"zentil.dat", file.endLine, Severity::Error,
+                        "the file ends here " + where + ", with " + std::to_string(read) + " of its " +
+                            std::to_string(kAllNumbers) + " numbers read: from " + DataLineName(d) + ", number " +
+                            std::to_string(read - counted + 1) + " on, every number reads as 0, " + button});
 }
 
 }  // namespace
@@ -102,7 +174,16 @@ LayoutWalk WalkLayout(const std::string& fileName, std::vector<Finding>& finding
         return walk;
     }
     walk.opened = true;
-    CheckLineEnds(fileName, findings);
+    const FileBytes bytes = ScanBytes(fileName);
+    const bool allJoined = CheckLineEnds(bytes, findings);
+    // Without its heading every line is read as the one before it; what
+    // follows from that (spilled numbers, an early end) is this one mistake.
+    const bool headingMissing = !allJoined && HeadingMissing(bytes);
+    if (headingMissing)
+        findings.push_back({"zentil.dat", 1, Severity::Error,
+                            "line 1 holds numbers, but the program skips line 1 whole as the heading: the heading "
+                            "line is missing, so hair 1 is read from line 2, every later line one line early, and the "
+                            "lines at the end read as 0 (put a heading line first)"});
 
     int read = 0;  // numbers that came from the file, not from its end
     for (int d = 0; d < kDataLines; ++d) {
@@ -128,6 +209,7 @@ LayoutWalk WalkLayout(const std::string& fileName, std::vector<Finding>& finding
         }
         file.SkipLine();
         if (failed) return walk;
+        if (headingMissing) continue;
 
         const auto& lines = walk.lines[std::size_t(d)];
         walk.usable[std::size_t(d)] = std::any_of(lines.begin(), lines.end(), [](int line) { return line > 0; });
@@ -143,15 +225,7 @@ LayoutWalk WalkLayout(const std::string& fileName, std::vector<Finding>& finding
         }
     }
     // An LF-only file already has its finding; every number reads as 0 there.
-    const bool allJoined = !findings.empty() && findings.back().line == 1 && read == 0 &&
-                           findings.back().severity == Severity::Error;
-    if (read < kAllNumbers && !allJoined) {
-        int d = 0, counted = 0;
-        while (d < kDataLines && counted + NumbersOn(d) <= read) counted += NumbersOn(d++);
-        findings.push_back({"zentil.dat", 0, Severity::Warning,
-                            "the file ends after " + std::to_string(read) + " of the " + std::to_string(kAllNumbers) +
-                                " numbers; the rest (from " + DataLineName(d) + " on) read as 0"});
-    }
+    if (read < kAllNumbers && !allJoined && !headingMissing) ReportEarlyEnd(bytes, read, findings);
     return walk;
 }
 

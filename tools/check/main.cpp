@@ -1,6 +1,8 @@
-// zentil-check [FOLDER] [--picture FILE.png]: says what would go wrong when
-// the program shows the board in FOLDER (the current folder by default).
+// zentil-check [FOLDER] [--picture FILE.png] [--script FILE] [--points]: says
+// what would go wrong when the program shows the board in FOLDER (the
+// current folder by default), and where a player clicks.
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "args/command_line.h"
@@ -19,6 +21,11 @@ it shows them, then a summary line.
 OPTIONS
   --picture=FILE.png   also write the title and the board as the program
                        draws them, every rectangle of the layout outlined
+  --script=FILE        also write a script for zentil-replay that moves to
+                       the start button, starts, clicks one black pixel of
+                       every hair and ends with Esc
+  --points             print those points first, one a line: "start X Y",
+                       then "hair N X Y" ("none" where no click can)
   -h, --help           print this text and exit
   --version            print the version and exit
 
@@ -26,26 +33,47 @@ EXIT STATUS
   0   nothing found
   1   warnings or errors
   2   the program would show a message for these files; or a mistake on
-      the command line, a FOLDER that is not a folder, or a FILE.png that
+      the command line, a FOLDER that is not a folder, or a FILE that
       cannot be written
 )"};
+
+enum OptionIndex { kPicture, kScript, kPoints };
+
+// The file options, each given at most once; their paths are taken before
+// the check enters the folder.
+struct Outputs {
+    std::string picture, script;
+    bool points = false;
+};
+
+bool WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    return bool(out);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    constexpr args::OptionRule kRules[] = {{"picture", 0, true}};
+    constexpr args::OptionRule kRules[] = {{"picture", 0, true}, {"script", 0, true}, {"points", 0, false}};
     const args::CommandLine line = args::ReadCommandLine(args::Words(argc, argv), kRules, {0, 1});
     if (line.action != args::CommandLine::Action::Run) return args::Answer(kProgram, line);
-    if (line.options.size() > 1) return args::Mistake(kProgram.name, "'--picture' given more than once");
-    std::string folder = line.operands.empty() ? "." : std::string(line.operands[0]);
-    std::string picture = line.options.empty() ? "" : std::string(line.options[0].value);
+    Outputs outputs;
+    bool seen[3] = {};
+    for (const args::ArgItem& item : line.options) {
+        if (seen[item.option]) return args::Mistake(kProgram.name, "'--" + std::string(kRules[item.option].longName) + "' given more than once");
+        seen[item.option] = true;
+        if (item.option == kPicture) outputs.picture = std::filesystem::absolute(item.value).string();
+        if (item.option == kScript) outputs.script = std::filesystem::absolute(item.value).string();
+        if (item.option == kPoints) outputs.points = true;
+    }
+    const std::string folder = line.operands.empty() ? "." : std::string(line.operands[0]);
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         std::cerr << "zentil-check: " << folder << " is not a folder\n";
         return 2;
     }
-    // The picture's path is taken before the check enters the folder.
-    if (!picture.empty()) picture = std::filesystem::absolute(picture).string();
 
     check::Result result;
     try {
@@ -54,14 +82,19 @@ int main(int argc, char** argv) {
         std::cerr << "zentil-check: cannot check " << folder << ": " << e.what() << '\n';
         return 2;
     }
+    if (outputs.points) std::cout << check::ClickPoints(result);
     for (const check::Finding& f : result.findings) std::cout << check::FormatFinding(f) << '\n';
     std::cout << check::Summary(folder, result) << std::endl;
-    if (!picture.empty()) {
+    if (!outputs.picture.empty()) {
         std::string error;
-        if (!check::WritePicture(result, picture, error)) {
-            std::cerr << "zentil-check: cannot write " << picture << ": " << error << '\n';
+        if (!check::WritePicture(result, outputs.picture, error)) {
+            std::cerr << "zentil-check: cannot write " << outputs.picture << ": " << error << '\n';
             return 2;
         }
+    }
+    if (!outputs.script.empty() && !WriteText(outputs.script, check::ReplayScript(folder, result))) {
+        std::cerr << "zentil-check: cannot write " << outputs.script << '\n';
+        return 2;
     }
     return check::ExitStatus(result);
 }

@@ -1,6 +1,7 @@
 // Where things land: blits that would be refused (the display does not clip,
-// so a copy that does not fit draws nothing), the start button's reach, and
-// which black pixels of the hair sheet a click can reach.
+// so a copy that does not fit draws nothing, though the hit test still finds
+// what is not drawn), the start button's reach, shapes drawn over the corner
+// picture, and which black pixels of the hair sheet a click can reach.
 #include <algorithm>
 #include <vector>
 
@@ -31,6 +32,9 @@ bool Refused(IDirectDrawSurface* spare, IDirectDrawSurface* source, const TRect&
     return spare->BltFast(DWORD(at.X), DWORD(at.Y), source, &rect, flags) != DD_OK;
 }
 
+// How the board copies hair shapes: white see-through.
+constexpr DWORD kShapeBlit = DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT;
+
 std::string SizeOf(const IDirectDrawSurface& s) { return std::to_string(s.Width()) + " x " + std::to_string(s.Height()); }
 
 // A rectangle of a picture copied to one place: says why the copy is refused.
@@ -41,6 +45,15 @@ struct Copy {
     const char* place;  // "its first place", ...
     int placeNumber;
     TPoint at;
+    std::string still = "";  // what a click can still do there when the copy is refused
+};
+
+// Where a click on each hair lands: its black pixels on the sheet, those a
+// click can reach on the page, those on the corner picture's area (where
+// the pointer cannot go), and the page points of the reachable ones.
+struct HairReach {
+    long long black = 0, reachable = 0, onCorner = 0;
+    std::vector<std::size_t> points;
 };
 
 class Placement {
@@ -48,13 +61,16 @@ public:
     Placement(HeadlessSession& session, const LayoutWalk& walk, std::vector<Finding>& findings)
         : form_(session.Form()), walk_(walk), findings_(findings) {}
 
-    void Run() {
+    void Run(Clicks& clicks) {
         if (!form_.FScreen || !form_.FScreen->FSpare) return;
+        FindReach();
         CheckSigns();
         CheckButtonReach();
         CheckCorner();
         CheckHairShapes();
+        CheckCornerCover();
         CheckClicks();
+        KeepClicks(clicks);
     }
 
 private:
@@ -77,12 +93,13 @@ private:
                 badRects.push_back(&c.rect);
                 Add(dataLine, c.number, Severity::Error,
                     who + c.what + " " + Describe(c.rect) + " is not inside " + sourceName + " (" + SizeOf(*source) +
-                        "), so it is never drawn",
+                        "), so it is never drawn" + c.still,
                     subject);
             } else {
                 Add(dataLine, c.placeNumber, Severity::Error,
                     who + c.place + " " + Describe(c.at) + " puts " + c.what + " (" + std::to_string(Width(c.rect)) +
-                        " x " + std::to_string(Height(c.rect)) + ") partly off the 800 x 600 page, so it is not drawn there",
+                        " x " + std::to_string(Height(c.rect)) + ") partly off the 800 x 600 page, so it is not drawn there" +
+                        c.still,
                     subject);
             }
         }
@@ -90,11 +107,16 @@ private:
 
     void CheckSigns() {
         if (!form_.FSignSurface) return;
+        // The start button is pressed where it stands, drawn or not.
+        TPoint click;
+        const std::string pressed = FindStartClick(form_, click)
+                                        ? "; yet a click with the pointer's centre there still presses it, unseen"
+                                        : "";
         for (int k = 1; k <= 3; ++k)
             if (Usable(kHairLines + k - 1))
                 CheckCopies(kHairLines + k - 1, form_.FSignSurface, "napis.bmp",
-                        {{"the cut-out", 0, form_.FSignRect[k], "its place", 4, form_.FSignPos[k]}}, DDBLTFAST_WAIT,
-                        {Subject::Sign, k});
+                            {{"the cut-out", 0, form_.FSignRect[k], "its place", 4, form_.FSignPos[k], k == 3 ? pressed : ""}},
+                            DDBLTFAST_WAIT, {Subject::Sign, k});
     }
 
     void CheckButtonReach() {
@@ -122,38 +144,82 @@ private:
                              {Subject::Corner, 0}});
     }
 
+    // The hit test reads the sheet, not the page: a first shape that is not
+    // drawn still toggles its hair where its black pixels would be.
+    std::string StillClickable(int i) const {
+        const long long reachable = reach_[std::size_t(i)].reachable;
+        if (!reachable) return "";
+        return "; yet " + std::to_string(reachable) + (reachable == 1 ? " black pixel" : " black pixels") +
+               " of it on the page still toggle the hair when clicked, unseen";
+    }
+
+    // What the board draws of hair i, in its order: the first shape at its
+    // first place, the second shape at its second place, and the first shape
+    // again at its toggled place while the hair is toggled.
+    std::vector<Copy> HairCopies(int i) const {
+        const THairItem& h = form_.FHairs[i];
+        return {{"its first shape", 0, h.ShapeA, "its first place", 10, h.PosA, StillClickable(i)},
+                {"its second shape", 4, h.ShapeB, "its second place", 12, h.PosB},
+                {"its first shape", 0, h.ShapeA, "its toggled place", 8, h.PosToggled}};
+    }
+
     void CheckHairShapes() {
         if (!form_.FBrkiSurface) return;
+        for (int i = 1; i <= 14; ++i)
+            if (Usable(i - 1))
+                CheckCopies(i - 1, form_.FBrkiSurface, "brki.bmp", HairCopies(i), kShapeBlit, {Subject::Hair, i});
+    }
+
+    // Hairs are drawn after the corner picture, so a shape placed on its
+    // area covers it. A first shape whose black pixels lie there has the
+    // click finding, which says so.
+    void CheckCornerCover() {
+        IDirectDrawSurface* sheet = form_.FBrkiSurface;
+        if (!sheet || !form_.FBrkoSurface) return;
         for (int i = 1; i <= 14; ++i) {
             if (!Usable(i - 1)) continue;
-            const THairItem& h = form_.FHairs[i];
-            CheckCopies(i - 1, form_.FBrkiSurface, "brki.bmp",
-                        {{"its first shape", 0, h.ShapeA, "its first place", 10, h.PosA},
-                         {"its second shape", 4, h.ShapeB, "its second place", 12, h.PosB},
-                         {"its first shape", 0, h.ShapeA, "its toggled place", 8, h.PosToggled}},
-                        DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT, {Subject::Hair, i});
+            const std::vector<Copy> copies = HairCopies(i);
+            for (std::size_t k = 0; k < copies.size(); ++k) {
+                const Copy& c = copies[k];
+                if (k == 0 && reach_[std::size_t(i)].onCorner) continue;
+                if (Refused(form_.FScreen->FSpare, sheet, c.rect, c.at, kShapeBlit)) continue;
+                const long long covered = CoveredCorner(*sheet, c.rect, c.at);
+                if (!covered) continue;
+                Add(i - 1, c.placeNumber, Severity::Warning,
+                    DataLineName(i - 1) + ": " + c.place + " " + Describe(c.at) + " puts " + c.what + " over the corner picture (" +
+                        std::to_string(form_.FBrkoWidth) + " x " + std::to_string(form_.FBrkoHeight) + "): " +
+                        std::to_string(covered) + " of its pixels are drawn over it" +
+                        (k == 2 ? " while the hair is toggled" : ""),
+                    {Subject::Hair, i});
+            }
         }
+    }
+
+    // The pixels of a drawn copy that are not see-through and land on the
+    // corner picture's area.
+    long long CoveredCorner(const IDirectDrawSurface& sheet, const TRect& rect, TPoint at) const {
+        const Wide right = std::min<Wide>(Width(rect), Wide(form_.FBrkoWidth) - at.X);
+        const Wide bottom = std::min<Wide>(Height(rect), Wide(form_.FBrkoHeight) - at.Y);
+        long long covered = 0;
+        for (Wide dy = 0; dy < bottom; ++dy) {
+            const auto row = sheet.Row(int(rect.Top + dy));
+            for (Wide dx = 0; dx < right; ++dx) covered += row[std::size_t(rect.Left + dx)] != sheet.KeyIndex();
+        }
+        return covered;
     }
 
     // The hit test reads the sheet: a click at a page point is a hit on the
     // lowest hair whose first shape, at its first place, is pure black there.
     // The pointer cannot enter the corner picture, so no click lands there.
-    void CheckClicks() {
+    void FindReach() {
+        reach_.assign(15, {});
+        owner_.assign(std::size_t(kPageWidth) * kPageHeight, 0);
         IDirectDrawSurface* sheet = form_.FBrkiSurface;
         if (!sheet) return;
         const auto& palette = form_.FScreen->FDirectDraw->DisplayPalette();
-        bool anyBlack = false;
-        for (const PALETTEENTRY& e : palette) anyBlack |= e.peRed == 0 && e.peGreen == 0 && e.peBlue == 0;
-        if (!anyBlack) return;  // the palette's finding covers every hair
-
-        std::vector<std::uint8_t> owner(std::size_t(kPageWidth) * kPageHeight, 0);
-        struct Count {
-            long long black = 0, reachable = 0, underCorner = 0;
-        };
-        std::vector<Count> counts(15);
-        std::vector<std::vector<std::size_t>> reach(15);  // page points each hair can be clicked at
         for (int i = 1; i <= 14; ++i) {
             const THairItem& h = form_.FHairs[i];
+            HairReach& reach = reach_[std::size_t(i)];
             // Only the part of the shape that lies on the sheet can read black.
             const Wide left = std::max<Wide>(h.ShapeA.Left, 0), top = std::max<Wide>(h.ShapeA.Top, 0);
             const Wide right = std::min<Wide>(h.ShapeA.Right, sheet->Width());
@@ -163,28 +229,49 @@ private:
                 for (Wide sx = left; sx < right; ++sx) {
                     const PALETTEENTRY& e = palette[row[std::size_t(sx)]];
                     if (e.peRed || e.peGreen || e.peBlue) continue;
-                    ++counts[std::size_t(i)].black;
+                    ++reach.black;
                     const Wide x = Wide(h.PosA.X) + (sx - h.ShapeA.Left), y = Wide(h.PosA.Y) + (sy - h.ShapeA.Top);
                     if (x < 0 || y < 0 || x >= kPageWidth || y >= kPageHeight) continue;
                     if (x < form_.FBrkoWidth && y < form_.FBrkoHeight) {
-                        ++counts[std::size_t(i)].underCorner;
+                        ++reach.onCorner;
                         continue;
                     }
                     const std::size_t at = std::size_t(y) * kPageWidth + std::size_t(x);
-                    ++counts[std::size_t(i)].reachable;
-                    reach[std::size_t(i)].push_back(at);
-                    if (!owner[at]) owner[at] = std::uint8_t(i);
+                    ++reach.reachable;
+                    reach.points.push_back(at);
+                    if (!owner_[at]) owner_[at] = std::uint8_t(i);
                 }
             }
         }
-        for (int i = 1; i <= 14; ++i)
-            if (Usable(i - 1))
-                ReportClicks(i, counts[std::size_t(i)].black, counts[std::size_t(i)].reachable,
-                                                   counts[std::size_t(i)].underCorner, reach[std::size_t(i)], owner);
     }
 
-    void ReportClicks(int i, long long black, long long reachable, long long underCorner,
-                      const std::vector<std::size_t>& points, const std::vector<std::uint8_t>& owner) {
+    void CheckClicks() {
+        if (!form_.FBrkiSurface) return;
+        const auto& palette = form_.FScreen->FDirectDraw->DisplayPalette();
+        bool anyBlack = false;
+        for (const PALETTEENTRY& e : palette) anyBlack |= e.peRed == 0 && e.peGreen == 0 && e.peBlue == 0;
+        if (!anyBlack) return;  // the palette's finding covers every hair
+        for (int i = 1; i <= 14; ++i)
+            if (Usable(i - 1)) ReportClicks(i, reach_[std::size_t(i)]);
+    }
+
+    // For each hair, the middle one of the page points where a click toggles
+    // it (no lower hair takes it); and the start click.
+    void KeepClicks(Clicks& clicks) const {
+        TPoint start;
+        if (FindStartClick(form_, start)) clicks.start = start;
+        for (int i = 1; i <= 14; ++i) {
+            std::vector<std::size_t> own;
+            for (std::size_t at : reach_[std::size_t(i)].points)
+                if (owner_[at] == i) own.push_back(at);
+            if (own.empty()) continue;
+            const std::size_t at = own[own.size() / 2];
+            clicks.hairs[std::size_t(i - 1)] = TPoint{std::int32_t(at % kPageWidth), std::int32_t(at / kPageWidth)};
+        }
+    }
+
+    void ReportClicks(int i, const HairReach& reach) {
+        const long long black = reach.black, reachable = reach.reachable, onCorner = reach.onCorner;
         const int line = i - 1;
         const Subject subject{Subject::Hair, i};
         const std::string who = "hair " + std::to_string(i) + ": ";
@@ -196,21 +283,22 @@ private:
         if (reachable == 0) {
             Add(line, 10, Severity::Error,
                 who + "none of its " + std::to_string(black) +
-                    " black pixels can be clicked: they lie under the corner picture or off the page",
+                    " black pixels can be clicked: they lie on the corner picture's area, where the pointer cannot "
+                    "go, or off the page",
                 subject);
             return;
         }
-        if (underCorner)
+        if (onCorner)
             Add(line, 10, Severity::Warning,
-                who + std::to_string(underCorner) + " of its " + std::to_string(black) +
-                    " black pixels lie under the corner picture, where the pointer cannot go",
+                who + std::to_string(onCorner) + " of its " + std::to_string(black) +
+                    " black pixels lie on the corner picture, drawn over it, where the pointer cannot go",
                 subject);
         long long shadowed = 0;
         std::vector<int> by;
-        for (std::size_t at : points)
-            if (owner[at] != i) {
+        for (std::size_t at : reach.points)
+            if (owner_[at] != i) {
                 ++shadowed;
-                if (std::find(by.begin(), by.end(), owner[at]) == by.end()) by.push_back(owner[at]);
+                if (std::find(by.begin(), by.end(), owner_[at]) == by.end()) by.push_back(owner_[at]);
             }
         if (!shadowed) return;
         std::sort(by.begin(), by.end());
@@ -235,6 +323,8 @@ private:
     THairForm& form_;
     const LayoutWalk& walk_;
     std::vector<Finding>& findings_;
+    std::vector<HairReach> reach_;       // hair i at [i]
+    std::vector<std::uint8_t> owner_;    // the hair a click at each page point toggles, 0 for none
 };
 
 }  // namespace
@@ -255,8 +345,8 @@ bool FindStartClick(const THairForm& form, TPoint& click) {
     return true;
 }
 
-void CheckPlacement(HeadlessSession& session, const LayoutWalk& walk, std::vector<Finding>& findings) {
-    Placement(session, walk, findings).Run();
+void CheckPlacement(HeadlessSession& session, const LayoutWalk& walk, std::vector<Finding>& findings, Clicks& clicks) {
+    Placement(session, walk, findings).Run(clicks);
 }
 
 }  // namespace check

@@ -1,6 +1,7 @@
 // zentil-pack [--dither] SOURCE OUT: makes the seven files of a board from
 // ordinary PNG pictures and zentil.dat in SOURCE, writes them into OUT, and
 // checks OUT as zentil-check does.
+// zentil-pack --new DIR: writes a starter SOURCE folder, the demo board.
 //
 // Nothing is left half written: the files go into a fresh folder beside OUT,
 // which takes OUT's name only once all of them are there.
@@ -20,7 +21,9 @@
 #include "check.h"
 #include "common/bmp_writer.h"
 #include "platform/bmp_decode.h"
+#include "layout_copy.h"
 #include "quantize.h"
+#include "starter.h"
 
 namespace fs = std::filesystem;
 
@@ -47,6 +50,9 @@ const Picture kBoard[] = {{"brko.png", "brko.bmp", false, true},
                           {"kurzor2.png", "kurzor2.bmp", true, false}};
 const std::set<std::string> kOutputs = {"napis.bmp", "kurzor1.bmp", "brko.bmp",  "brki.bmp",
                                         "tekstura.bmp", "kurzor2.bmp", "zentil.dat"};
+
+constexpr fs::perms kFolderPermissions = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec;
 
 std::string Describe(const PALETTEENTRY& e) {
     return "(" + std::to_string(e.peRed) + ", " + std::to_string(e.peGreen) + ", " + std::to_string(e.peBlue) + ")";
@@ -128,33 +134,76 @@ void Install(Scratch& scratch, const fs::path& out) {
 constexpr args::Program kProgram{"zentil-pack", R"(zentil-pack - makes the seven files of a board from ordinary pictures
 
 Usage: zentil-pack [OPTION]... SOURCE OUT
+  or:  zentil-pack --new DIR
 
 Makes napis.bmp, kurzor1.bmp, brko.bmp, brki.bmp, tekstura.bmp and
 kurzor2.bmp from the PNG pictures of the same names in SOURCE, one palette
-for each screen, copies SOURCE/zentil.dat, writes all seven into OUT and
-checks them as zentil-check does. OUT is written whole or not at all; an
-existing OUT is replaced only when it holds nothing but the seven files.
+for each screen, copies SOURCE/zentil.dat with its line ends made CR LF,
+writes all seven into OUT and checks them as zentil-check does. OUT is
+written whole or not at all; an existing OUT is replaced only when it holds
+nothing but the seven files.
 
 OPTIONS
   --dither      dither the texture and the corner picture
+  --new=DIR     write a starter SOURCE folder into DIR (a new folder): the
+                demo board as the six PNG pictures and a zentil.dat with a
+                note on every line
   -h, --help    print this text and exit
   --version     print the version and exit
 
 EXIT STATUS
   0, 1, 2   as zentil-check's for OUT, once OUT is written
+  0         --new: DIR was written
   2         a mistake on the command line, or a SOURCE file that cannot be
-            used, or an OUT that cannot be written
+            used, or an OUT or DIR that cannot be written
 )"};
 
-}  // namespace
+enum OptionIndex { kDither, kNew };
 
-int main(int argc, char** argv) {
-    constexpr args::OptionRule kRules[] = {{"dither", 0, false}};
-    const args::CommandLine line = args::ReadCommandLine(args::Words(argc, argv), kRules, {2, 2});
-    if (line.action != args::CommandLine::Action::Run) return args::Answer(kProgram, line);
-    const bool dither = !line.options.empty();
-    const std::vector<std::string> paths(line.operands.begin(), line.operands.end());
-    const fs::path source = paths[0], out = fs::absolute(paths[1]).lexically_normal();
+// A folder to write as an absolute path that names it, "OUT/" as "OUT".
+fs::path FolderToWrite(const std::string& name) {
+    fs::path path = fs::absolute(name).lexically_normal();
+    return path.has_filename() ? path : path.parent_path();
+}
+
+// The folder made whole beside `dir`, then given its name; an existing
+// `dir` is never touched.
+int MakeStarter(const std::string& name) {
+    const fs::path dir = FolderToWrite(name);
+    try {
+        if (fs::exists(fs::symlink_status(dir))) throw BadInput{dir.string() + ": exists; give a new folder"};
+        Scratch scratch(dir);
+        pack::WriteStarter(scratch.Path());
+        std::error_code ec;
+        fs::permissions(scratch.Path(), kFolderPermissions);
+        fs::rename(scratch.Path(), dir, ec);
+        if (ec) throw BadInput{dir.string() + ": cannot be written: " + ec.message()};
+        scratch.Keep();
+    } catch (const BadInput& e) {
+        std::cerr << "zentil-pack: " << e.text << '\n';
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "zentil-pack: " << e.what() << '\n';
+        return 2;
+    }
+    std::cout << "Wrote a starter board source into " << name << ": change its pictures and zentil.dat, then\n"
+              << "  zentil-pack " << name << " BOARD\n";
+    return 0;
+}
+
+// zentil.dat with CR LF line ends, and a note when that changed any.
+void CopyLayout(const fs::path& from, const fs::path& to) {
+    const pack::LineEnds changed = pack::CopyLayout(from, to);
+    if (changed.loneLf)
+        std::cout << "zentil.dat: note: " << changed.loneLf << (changed.loneLf == 1 ? " line end" : " line ends")
+                  << " of LF alone written as CR LF, which the program needs\n";
+    if (changed.loneCr)
+        std::cout << "zentil.dat: note: " << changed.loneCr << (changed.loneCr == 1 ? " line end" : " line ends")
+                  << " of CR alone written as CR LF\n";
+}
+
+int Pack(const fs::path& source, const std::string& outName, bool dither) {
+    const fs::path out = FolderToWrite(outName);
     try {
         if (!fs::is_directory(source)) throw BadInput{source.string() + ": not a folder"};
         const fs::path layout = source / "zentil.dat";
@@ -162,11 +211,8 @@ int main(int argc, char** argv) {
         Scratch scratch(out);
         PackScreen(source, scratch.Path(), kTitle, dither, "title");
         PackScreen(source, scratch.Path(), kBoard, dither, "board");
-        std::error_code ec;
-        fs::copy_file(layout, scratch.Path() / "zentil.dat", ec);
-        if (ec) throw BadInput{layout.string() + ": cannot be copied: " + ec.message()};
-        fs::permissions(scratch.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                            fs::perms::others_read | fs::perms::others_exec);
+        CopyLayout(layout, scratch.Path() / "zentil.dat");
+        fs::permissions(scratch.Path(), kFolderPermissions);
         Install(scratch, out);
     } catch (const BadInput& e) {
         std::cerr << "zentil-pack: " << e.text << '\n';
@@ -183,6 +229,29 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (const check::Finding& f : result.findings) std::cout << check::FormatFinding(f) << '\n';
-    std::cout << check::Summary(paths[1], result) << std::endl;
+    std::cout << check::Summary(outName, result) << std::endl;
     return check::ExitStatus(result);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    constexpr args::OptionRule kRules[] = {{"dither", 0, false}, {"new", 0, true}};
+    const args::CommandLine line = args::ReadCommandLine(args::Words(argc, argv), kRules, {0, 2});
+    if (line.action != args::CommandLine::Action::Run) return args::Answer(kProgram, line);
+    bool dither = false;
+    std::string starter;
+    for (const args::ArgItem& item : line.options) {
+        if (item.option == kDither) dither = true;
+        if (item.option == kNew && !starter.empty()) return args::Mistake(kProgram.name, "'--new' given more than once");
+        if (item.option == kNew) starter = std::string(item.value);
+    }
+    if (!starter.empty()) {
+        if (dither) return args::Mistake(kProgram.name, "'--new' and '--dither' exclude each other");
+        if (!line.operands.empty()) return args::Mistake(kProgram.name, "'--new' takes no SOURCE or OUT");
+        return MakeStarter(starter);
+    }
+    const std::string count = args::OperandCountError(line.operands, {2, 2});
+    if (!count.empty()) return args::Mistake(kProgram.name, count);
+    return Pack(std::string(line.operands[0]), std::string(line.operands[1]), dither);
 }

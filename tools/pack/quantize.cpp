@@ -12,6 +12,9 @@ namespace {
 constexpr int kFree = 254;          // entries besides black and white
 constexpr int kFirstFree = 2;
 constexpr int kRefineRounds = 6;
+// The histogram's cells at most: enough for every shade of a picture of a
+// narrow range, few enough that the rounds of k-means stay quick.
+constexpr std::size_t kMostCells = 1 << 15;
 constexpr int kWeights[3] = {2, 4, 3};
 
 struct Rgb {
@@ -43,8 +46,8 @@ PALETTEENTRY Entry(double r, double g, double b) {
     return e;
 }
 
-// A histogram cell: colours that agree in their top five bits, with their
-// exact mean kept so no precision is lost to the cell.
+// A histogram cell: one colour, or colours that agree in their top bits,
+// with their exact mean kept so no precision is lost to the cell.
 struct Cell {
     double count = 0, r = 0, g = 0, b = 0;  // sums until Finish
     double Channel(int c) const { return c == 0 ? r : c == 1 ? g : b; }
@@ -74,22 +77,50 @@ void Measure(Box& box) {
     if (box.cells.size() < 2) box.error = 0;
 }
 
-std::vector<Cell> Histogram(std::span<const Source> sources, std::unordered_map<std::uint32_t, double>& exact) {
-    std::vector<Cell> cells(32 * 32 * 32);
+// Every colour of the screen's pictures once, with how often it appears.
+std::vector<std::pair<std::uint32_t, double>> ExactColours(std::span<const Source> sources) {
+    std::vector<std::uint32_t> colours;
     for (const Source& s : sources) {
         const auto& px = s.picture->rgba;
-        for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
-            if (Classify(s, &px[i]) != Kind::Colour) continue;
-            const std::uint8_t r = px[i], g = px[i + 1], b = px[i + 2];
-            Cell& c = cells[std::size_t((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3))];
-            c.count += 1, c.r += r, c.g += g, c.b += b;
-            if (exact.size() <= kFree) exact[std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b] += 1;
+        for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+            if (Classify(s, &px[i]) == Kind::Colour)
+                colours.push_back(std::uint32_t(px[i]) << 16 | std::uint32_t(px[i + 1]) << 8 | px[i + 2]);
+    }
+    std::sort(colours.begin(), colours.end());
+    std::vector<std::pair<std::uint32_t, double>> counted;
+    for (std::size_t i = 0; i < colours.size();) {
+        std::size_t j = i;
+        while (j < colours.size() && colours[j] == colours[i]) ++j;
+        counted.push_back({colours[i], double(j - i)});
+        i = j;
+    }
+    return counted;
+}
+
+// The histogram as fine as kMostCells allows: each colour its own cell when
+// there are few enough, so a picture of a narrow range of colours (sand,
+// skin) gets an entry for each shade it needs; otherwise colours that agree
+// in their top bits share a cell, dropping a bit a channel at a time.
+std::vector<Cell> Histogram(const std::vector<std::pair<std::uint32_t, double>>& colours) {
+    for (int drop = 0;; ++drop) {
+        const std::uint32_t keep = (0xFFu >> drop) << drop;
+        const std::uint32_t mask = keep << 16 | keep << 8 | keep;
+        std::unordered_map<std::uint32_t, std::size_t> cellOf;
+        std::vector<Cell> cells;
+        for (const auto& [colour, count] : colours) {
+            const auto [it, fresh] = cellOf.try_emplace(colour & mask, cells.size());
+            if (fresh) cells.emplace_back();
+            Cell& c = cells[it->second];
+            c.count += count;
+            c.r += count * double(colour >> 16);
+            c.g += count * double((colour >> 8) & 0xFF);
+            c.b += count * double(colour & 0xFF);
+        }
+        if (cells.size() <= kMostCells || drop == 7) {
+            for (Cell& c : cells) c = {c.count, c.r / c.count, c.g / c.count, c.b / c.count};
+            return cells;
         }
     }
-    std::vector<Cell> used;
-    for (Cell& c : cells)
-        if (c.count > 0) used.push_back({c.count, c.r / c.count, c.g / c.count, c.b / c.count});
-    return used;
 }
 
 std::vector<Rgb> MedianCut(const std::vector<Cell>& cells) {
@@ -126,19 +157,63 @@ std::vector<Rgb> MedianCut(const std::vector<Cell>& cells) {
     return means;
 }
 
+// The nearest of the palette's entries first to last to a colour, by the
+// weighted distance; of equally near ones the lowest index. The entries are
+// kept sorted by green, the channel weighed most, and searched outward from
+// the colour's green until green alone is farther than the best found.
+class EntrySearch {
+public:
+    EntrySearch(const Palette& palette, int first, int last) : palette_(palette) {
+        for (int i = first; i <= last; ++i) byGreen_.push_back({palette[std::size_t(i)].peGreen, i});
+        std::sort(byGreen_.begin(), byGreen_.end(), [](const Green& a, const Green& b) {
+            return a.green != b.green ? a.green < b.green : a.index < b.index;
+        });
+    }
+
+    int operator()(double r, double g, double b) const {
+        const auto start = std::lower_bound(byGreen_.begin(), byGreen_.end(), g,
+                                            [](const Green& e, double value) { return e.green < value; });
+        int best = -1;
+        double bestDistance = 1e300;
+        auto consider = [&](const Green& e) {
+            const double d = Distance(r, g, b, palette_[std::size_t(e.index)]);
+            if (d < bestDistance || (d == bestDistance && e.index < best)) bestDistance = d, best = e.index;
+        };
+        auto farInGreen = [&](const Green& e) {
+            const double dg = e.green - g;
+            return kWeights[1] * dg * dg > bestDistance;
+        };
+        auto up = start, down = start;
+        while (up != byGreen_.end() || down != byGreen_.begin()) {
+            if (up != byGreen_.end()) {
+                if (farInGreen(*up)) up = byGreen_.end();
+                else consider(*up++);
+            }
+            if (down != byGreen_.begin()) {
+                if (farInGreen(*(down - 1))) down = byGreen_.begin();
+                else consider(*--down);
+            }
+        }
+        return best;
+    }
+
+private:
+    struct Green {
+        int green;
+        int index;
+    };
+    const Palette& palette_;
+    std::vector<Green> byGreen_;
+};
+
 // Lloyd's rounds: each cell goes to its nearest colour, each colour moves to
 // the mean of its cells.
 void Refine(const std::vector<Cell>& cells, Palette& palette, int count) {
     for (int round = 0; round < kRefineRounds; ++round) {
         std::vector<Cell> sums(static_cast<std::size_t>(count));
+        const EntrySearch nearest(palette, kFirstFree, kFirstFree + count - 1);
         for (const Cell& c : cells) {
-            int best = 0;
-            double bestDistance = 1e300;
-            for (int k = 0; k < count; ++k) {
-                const double d = Distance(c.r, c.g, c.b, palette[std::size_t(kFirstFree + k)]);
-                if (d < bestDistance) bestDistance = d, best = k;
-            }
-            Cell& s = sums[std::size_t(best)];
+            Cell& s = sums[std::size_t(nearest(c.r, c.g, c.b) - kFirstFree)];
             s.count += c.count, s.r += c.count * c.r, s.g += c.count * c.g, s.b += c.count * c.b;
         }
         for (int k = 0; k < count; ++k) {
@@ -151,21 +226,8 @@ void Refine(const std::vector<Cell>& cells, Palette& palette, int count) {
 // The nearest entry among the free ones, remembered per colour.
 class Nearest {
 public:
-    explicit Nearest(const Palette& palette) : palette_(palette) {
-        last_ = kFirstFree;
-        // Unused entries repeat black; they are never chosen.
-        for (int i = kFirstFree; i < 256; ++i)
-            if (!(palette[std::size_t(i)] == PALETTEENTRY{0, 0, 0, 0})) last_ = i;
-    }
-    int operator()(double r, double g, double b) const {
-        int best = kFirstFree;
-        double bestDistance = 1e300;
-        for (int i = kFirstFree; i <= last_; ++i) {
-            const double d = Distance(r, g, b, palette_[std::size_t(i)]);
-            if (d < bestDistance) bestDistance = d, best = i;
-        }
-        return best;
-    }
+    explicit Nearest(const Palette& palette) : search_(palette, kFirstFree, LastUsed(palette)) {}
+    int operator()(double r, double g, double b) const { return search_(r, g, b); }
     int operator()(const std::uint8_t* p) {
         const std::uint32_t key = std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
         auto [it, fresh] = cache_.try_emplace(key, 0);
@@ -174,8 +236,15 @@ public:
     }
 
 private:
-    const Palette& palette_;
-    int last_;
+    // Unused entries repeat black after the last used one; they are never chosen.
+    static int LastUsed(const Palette& palette) {
+        int last = kFirstFree;
+        for (int i = kFirstFree; i < 256; ++i)
+            if (!(palette[std::size_t(i)] == PALETTEENTRY{0, 0, 0, 0})) last = i;
+        return last;
+    }
+
+    EntrySearch search_;
     std::unordered_map<std::uint32_t, int> cache_;
 };
 
@@ -190,11 +259,9 @@ Palette MakePalette(std::span<const Source> sources) {
     Palette palette{};
     palette[kBlack] = {0, 0, 0, 0};
     palette[kWhite] = {255, 255, 255, 0};
-    std::unordered_map<std::uint32_t, double> exact;
-    const std::vector<Cell> cells = Histogram(sources, exact);
-    if (exact.size() <= kFree) {
+    std::vector<std::pair<std::uint32_t, double>> colours = ExactColours(sources);
+    if (colours.size() <= kFree) {
         // Few enough colours: each keeps its own entry, the commonest first.
-        std::vector<std::pair<std::uint32_t, double>> colours(exact.begin(), exact.end());
         std::sort(colours.begin(), colours.end(),
                   [](const auto& a, const auto& b) { return a.second != b.second ? a.second > b.second : a.first < b.first; });
         for (std::size_t i = 0; i < colours.size(); ++i) {
@@ -203,6 +270,7 @@ Palette MakePalette(std::span<const Source> sources) {
         }
         return palette;
     }
+    const std::vector<Cell> cells = Histogram(colours);
     const std::vector<Rgb> means = MedianCut(cells);
     for (std::size_t i = 0; i < means.size(); ++i) palette[kFirstFree + i] = Entry(means[i].r, means[i].g, means[i].b);
     Refine(cells, palette, int(means.size()));

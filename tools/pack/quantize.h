@@ -3,8 +3,10 @@
 // the program gives them (black is what a click looks for, white is
 // see-through in the pointers and the hair sheet).
 //
-// Median cut over a histogram of the colours, split where the weighted
-// squared error is largest, then a few rounds of k-means to settle the
+// Median cut over a histogram of the colours (each colour a cell of its
+// own, so that every shade of a narrow range is seen, up to a number of
+// cells that keeps the work quick), split where the weighted squared error
+// is largest, then a few rounds of k-means to settle the
 // colours; distances are red, green and blue differences weighted 2, 4, 3,
 // which follows the eye more closely than plain RGB and costs no more.
 #pragma once

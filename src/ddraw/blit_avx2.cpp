@@ -5,7 +5,7 @@
 // and hair shapes and pointers with rows of a few dozen: inline 32-byte
 // moves beat a library call per row there, and halve the blocks of a keyed
 // row.
-#include "display/blit_rows.h"
+#include "ddraw/blit_rows.h"
 
 #if defined(__AVX2__)
 #include <immintrin.h>

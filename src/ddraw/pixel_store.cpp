@@ -1,5 +1,5 @@
 // Shared pixel stores with copy on write, and the spare-store cache.
-#include "display/pixel_store.h"
+#include "ddraw/pixel_store.h"
 
 #include <algorithm>
 #include <utility>

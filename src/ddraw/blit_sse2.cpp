@@ -1,7 +1,7 @@
 // Keyed rows 16 pixels at a time with SSE2, which every x86-64 processor
 // has. Plain rows need nothing beyond the portable movers, which compilers
 // already turn into SSE2 moves.
-#include "display/blit_rows.h"
+#include "ddraw/blit_rows.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -5,7 +5,7 @@
 // A byte mask lets a keyed copy store just the pixels that are not the key,
 // so it never reads the destination. Plain copies use no masks: masked
 // moves cost more than the unmasked ones that overlap at a row's end.
-#include "display/blit_rows.h"
+#include "ddraw/blit_rows.h"
 
 #if defined(__AVX512F__) && defined(__AVX512BW__)
 #include <immintrin.h>

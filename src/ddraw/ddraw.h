@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "base/wintypes.h"
-#include "base/wintypes.h"
-#include "display/pixel_store.h"
+#include "ddraw/pixel_store.h"
 #include "platform/gdi.h"
 
 // Results.

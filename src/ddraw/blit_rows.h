@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "display/blit.h"
+#include "ddraw/blit.h"
 
 #if defined(__AVX2__)
 #include <immintrin.h>

@@ -1,11 +1,11 @@
 // Rectangle copies and fills on 8-bit rows: whole blocks by memmove, fills
 // by memset, and rows by the loops of the widest instruction set at hand.
-#include "display/blit.h"
+#include "ddraw/blit.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "display/blit_rows.h"
+#include "ddraw/blit_rows.h"
 
 namespace blit {
 

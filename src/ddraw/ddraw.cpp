@@ -2,14 +2,14 @@
 // flip chain, the calls and their result codes. The pixel stores of
 // off-screen surfaces are in pixel_store.cpp, the changed-area record in
 // changed_areas.h.
-#include "display/ddraw.h"
+#include "ddraw/ddraw.h"
 
 #include <algorithm>
 #include <new>
 
 #include "backend/backend.h"
-#include "display/blit.h"
-#include "display/changed_areas.h"
+#include "ddraw/blit.h"
+#include "ddraw/changed_areas.h"
 
 namespace {
 DirectDrawCounts live;
