@@ -12,17 +12,20 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 # What playing needs: a compiler, the build tools, SDL2 and libpng.
 RUN_PACKAGES  := g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev
-# What the tests, benchmarks and sanitizer builds need on top. xfonts-base
-# gives a bare X server the core fonts SDL's message box draws with;
-# desktop-file-utils and groff-base check the installed menu entry and manual page;
-# emscripten and chromium build the browser page and play it; the release
-# files' tests pack and check them with the tools below.
-TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
-                 xvfb xdotool x11-apps xfonts-base desktop-file-utils groff-base \
-                 emscripten chromium $(DIST_PACKAGES) lintian unzip
 # What making the release files needs: zip, and dpkg-shlibdeps (dpkg-dev),
 # with which the Debian package names the libraries it runs on.
 DIST_PACKAGES := zip dpkg-dev
+# What the Windows build needs: the MinGW-w64 compiler and zlib for it.
+WIN_PACKAGES := g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
+# What the tests, benchmarks and sanitizer builds need on top. xfonts-base
+# gives a bare X server the core fonts SDL's message box draws with;
+# desktop-file-utils and groff-base check the installed menu entry and manual page;
+# emscripten and chromium build the browser page and play it; MinGW-w64
+# builds the Windows programs and wine64 plays them; the release
+# files' tests pack and check them with the tools below.
+TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
+                 xvfb xdotool x11-apps xfonts-base desktop-file-utils groff-base \
+                 emscripten chromium $(DIST_PACKAGES) lintian unzip $(WIN_PACKAGES) wine64
 # What the browser build needs: Debian's emscripten, which works offline.
 WEB_PACKAGES := emscripten
 # Debian's emscripten runs its JavaScript helpers (acorn) with the node on
@@ -39,7 +42,7 @@ PREFIX ?= /usr/local
 VERSION := $(shell sed -n 's/^project(zentil VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)
 
 .PHONY: all deps deps-run build build-run run install test test-fast sanitize fuzz bench bench-desktop demo clean \
-        web serve-web bench-web node-modules dist dist-deb dist-web dist-windows dist-partial
+        web windows serve-web bench-web node-modules dist dist-deb dist-web dist-windows dist-partial
 
 all: build
 
@@ -59,7 +62,8 @@ deps:
 deps-run:
 	$(call install_missing,$(RUN_PACKAGES))
 
-configure = @cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTIL_WEB_BUILD=$(abspath $(WEB_BUILD)) >/dev/null
+configure = @cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTIL_WEB_BUILD=$(abspath $(WEB_BUILD)) \
+  -DZENTIL_WIN_BUILD=$(abspath $(WIN_BUILD)) >/dev/null
 
 build: deps
 	$(configure)
@@ -81,14 +85,27 @@ install: deps-run
 	@cmake --build $(BUILD) -j $(JOBS) --target $(INSTALL_TARGETS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# Every test: the unit, replay, real-X-server and browser tests, then the
-# same unit tests and short fuzz runs again under AddressSanitizer and UBSan.
-test: build web sanitize node-modules
+# Every test: the unit, replay, real-X-server, browser and Wine tests, then
+# the same unit tests and short fuzz runs again under AddressSanitizer and
+# UBSan.
+test: build web windows sanitize node-modules
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|web|dist'
+	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|web|dist|wine'
 
 test-fast: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|web|dist'
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|web|dist|wine'
+
+# The Windows build in $(WIN_BUILD), cross-compiled with MinGW-w64:
+# zentil.exe and zentil-replay.exe, each needing no DLL, and the demo board
+# in demo/, painted by the native build's generator. (The tests play them
+# under wine64, which `make deps` installs.)
+windows: build-run
+	$(call install_missing,$(WIN_PACKAGES))
+	@cmake --build $(BUILD) -j $(JOBS) --target zentil-make-demo
+	@cmake -S . -B $(WIN_BUILD) -G Ninja --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release \
+	  -DZENTIL_HOST_BUILD=$(abspath $(BUILD)) >/dev/null
+	@cmake --build $(WIN_BUILD) -j $(JOBS)
 
 # The browser build in $(WEB_BUILD): index.html, page.js, zentil.js,
 # zentil.wasm and demo/ are the page, static files for any web host;
@@ -169,4 +186,4 @@ demo: deps-run
 	@bash tools/demo-session/run.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD) $(DIST)
+	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD) $(WIN_BUILD) $(DIST)

@@ -1,8 +1,6 @@
 // Program start: the command line, the folder, the application object, the
 // one form, the message loop, and an exit status that tells whether an error
 // was shown on the way.
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,7 +13,9 @@
 
 #include "app/uZentil.h"
 #include "args/command_line.h"
-#include "backend/sdl/sdl_backend.h"
+#include "base/file_names.h"
+#include "cli/console.h"
+#include "cli/desktop.h"
 #include "cli/options.h"
 #include "cli/play_folder.h"
 #include "cli/usage.h"
@@ -25,7 +25,7 @@ namespace {
 
 int Play(const backend::ScreenSettings& screen) {
     std::string error;
-    std::unique_ptr<backend::Backend> display = backend::CreateSdl(screen, error);
+    std::unique_ptr<backend::Backend> display = cli::OpenDesktop(screen, error);
     if (!display) {
         std::fprintf(stderr, "zentil: %s\n", error.c_str());
         return cli::kExitNoDisplay;
@@ -52,6 +52,7 @@ int Play(const backend::ScreenSettings& screen) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    cli::UseStartingConsole();
     const cli::Options options = cli::ParseOptions(args::Words(argc, argv));
     switch (options.action) {
     case cli::Options::Action::Help: std::fputs(cli::UsageText().c_str(), stdout); return cli::kExitOk;
@@ -68,12 +69,12 @@ int main(int argc, char** argv) {
         std::error_code ec;
         if (const auto demo = cli::DemoInstead(std::filesystem::current_path(ec), cli::ProgramPath())) {
             std::fprintf(stderr, "zentil: %s\n", cli::DemoNote(*demo).c_str());
-            folder = demo->string();
+            folder = files::NameOf(*demo);
         }
     }
     // The files are read by bare name, so the folder is entered before
     // anything opens; a wrong folder is told before a window flashes up.
-    if (folder && chdir(folder->c_str()) != 0) {
+    if (folder && files::EnterFolder(*folder) != 0) {
         std::fprintf(stderr, "zentil: cannot enter folder '%s': %s\n", folder->c_str(), std::strerror(errno));
         return cli::kExitUsage;
     }

@@ -281,4 +281,53 @@ TEST_F(DemoContentTest, TwoRunsWriteTheSameBytes) {
     }
 }
 
+// The Windows program's icon file, written with the desktop icons: its
+// directory names 16, 32, 48 and 256 pixel images that lie inside the file
+// one after another; the small ones are 32-bit bitmaps of twice their height
+// (the picture and its mask), see-through at the corners and opaque in the
+// middle, and the 256 pixel one is the desktop's 256 pixel PNG, byte for byte.
+TEST(WindowsIcon, HoldsTheFourSizesAsBitmapsAndThe256PixelPng) {
+    const fs::path dir = fs::temp_directory_path() / ("zentil-icons-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const std::string command = std::string("\"") + ZENTIL_BINARY_DIR + "/zentil-make-demo\" --icons \"" + dir.string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const Bytes ico = ReadAll(dir / "zentil.ico");
+    const Bytes png = ReadAll(dir / "hicolor" / "256x256" / "apps" / "zentil.png");
+    fs::remove_all(dir);
+    ASSERT_GE(ico.size(), 6u);
+    EXPECT_EQ(U16(ico, 0), 0u);
+    EXPECT_EQ(U16(ico, 2), 1u) << "not an icon file";
+    const int sizes[] = {16, 32, 48, 256};
+    ASSERT_EQ(U16(ico, 4), std::size(sizes));
+    std::size_t next = 6 + 16 * std::size(sizes);
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        const int size = sizes[i];
+        SCOPED_TRACE(size);
+        const std::size_t entry = 6 + 16 * i;
+        EXPECT_EQ(ico[entry], size % 256);
+        EXPECT_EQ(ico[entry + 1], size % 256);
+        EXPECT_EQ(U16(ico, entry + 6), 32u);
+        const std::size_t length = U32(ico, entry + 8), at = U32(ico, entry + 12);
+        ASSERT_EQ(at, next) << "the images do not follow one another";
+        ASSERT_LE(at + length, ico.size());
+        next = at + length;
+        const Bytes image(ico.begin() + std::ptrdiff_t(at), ico.begin() + std::ptrdiff_t(at + length));
+        if (size == 256) {
+            EXPECT_TRUE(image == png) << "the 256 pixel image is not the desktop's PNG";
+            continue;
+        }
+        ASSERT_GE(image.size(), 40u);
+        EXPECT_EQ(U32(image, 4), std::uint32_t(size));
+        EXPECT_EQ(U32(image, 8), std::uint32_t(2 * size));
+        EXPECT_EQ(U16(image, 14), 32u);
+        const std::size_t maskRow = std::size_t((size + 31) / 32) * 4;
+        ASSERT_EQ(image.size(), 40 + std::size_t(size) * size * 4 + maskRow * size);
+        const auto alpha = [&](int x, int y) { return image[40 + (std::size_t(size - 1 - y) * size + x) * 4 + 3]; };
+        EXPECT_EQ(alpha(0, 0), 0) << "the top-left corner is not see-through";
+        EXPECT_EQ(alpha(size - 1, size - 1), 0) << "the bottom-right corner is not see-through";
+        EXPECT_EQ(alpha(size / 2, size / 2), 255) << "the middle is not opaque";
+    }
+    EXPECT_EQ(next, ico.size()) << "the file holds more than its images";
+}
+
 }  // namespace

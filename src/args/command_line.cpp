@@ -4,6 +4,11 @@
 
 #include <cstdio>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
 #include "args/version.h"
 
 namespace args {
@@ -17,10 +22,32 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 
 }  // namespace
 
+#ifdef _WIN32
+// Windows gives argv in the narrow code page, which cannot spell every
+// name; the words are taken from the wide command line instead, in UTF-8
+// like everywhere else, and kept for the program's lifetime.
+std::vector<std::string_view> Words(int, char**) {
+    static const std::vector<std::string> kept = [] {
+        std::vector<std::string> words;
+        int count = 0;
+        wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+        for (int i = 1; wide && i < count; ++i) {
+            const int length = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+            std::string word(std::size_t(length > 0 ? length - 1 : 0), '\0');
+            WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, word.data(), length, nullptr, nullptr);
+            words.push_back(std::move(word));
+        }
+        LocalFree(wide);
+        return words;
+    }();
+    return {kept.begin(), kept.end()};
+}
+#else
 std::vector<std::string_view> Words(int argc, char** argv) {
     if (argc < 1) return {};
     return {argv + 1, argv + argc};
 }
+#endif
 
 CommandLine ReadCommandLine(std::span<const std::string_view> words, std::span<const OptionRule> rules,
                             OperandCount count) {

@@ -38,8 +38,9 @@ struct CommandLine {
     std::string error;                       // Mistake: one line, without the program's name
 };
 
-// The words after the program's name. They point into argv, so they live
-// as long as the program does.
+// The words after the program's name, in UTF-8. They point into argv (on
+// Windows, into a copy of the wide command line), so they live as long as
+// the program does.
 std::vector<std::string_view> Words(int argc, char** argv);
 
 // Reads `words` against the program's own `rules` and the -h, --help and

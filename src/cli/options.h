@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "args/command_line.h"
-#include "backend/sdl/sdl_backend.h"
+#include "backend/screen_settings.h"
 
 namespace cli {
 

@@ -3,6 +3,8 @@
 
 #include <system_error>
 
+#include "base/file_names.h"
+
 namespace cli {
 
 namespace fs = std::filesystem;
@@ -32,7 +34,7 @@ std::optional<fs::path> DemoInstead(const fs::path& current, const fs::path& pro
 }
 
 std::string DemoNote(const fs::path& demo) {
-    return "the current folder holds no board; playing the demo board in " + demo.string();
+    return "the current folder holds no board; playing the demo board in " + files::NameOf(demo);
 }
 
 }  // namespace cli

@@ -3,6 +3,10 @@
 
 #include <system_error>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace cli {
 
 std::filesystem::path ProgramPath() {
@@ -14,6 +18,18 @@ std::filesystem::path ProgramPath() {
     std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
     return program;
+#elif defined(_WIN32)
+    // The system's own path, in UTF-16 and as long as it is.
+    std::wstring program(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, program.data(), DWORD(program.size()));
+        if (length == 0) return {};
+        if (length < program.size()) {
+            program.resize(length);
+            return std::filesystem::path(program);
+        }
+        program.resize(program.size() * 2);
+    }
 #else
     return {};
 #endif

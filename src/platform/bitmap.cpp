@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <new>
 
+#include "base/file_names.h"
 #include "platform/bmp_decode.h"
 #include "platform/exceptions.h"
 
@@ -34,7 +34,7 @@ constexpr std::size_t kMaxPictureFile = (std::size_t(64) << 20) + (std::size_t(1
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
     // Without waiting: a pipe under the file's name would block the open.
-    const FileDescriptor file{::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    const FileDescriptor file{files::OpenToRead(fileName)};
     struct stat info {};
     // Only plain files: a folder, a device or a pipe is no picture file.
     if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) throw EFOpenError(fileName);

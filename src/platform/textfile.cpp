@@ -3,10 +3,10 @@
 #include "platform/textfile.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/file_names.h"
 #include "platform/exceptions.h"
 
 namespace {
@@ -127,7 +127,7 @@ void TextFile::Open(const std::string& fileName) {
     }
     int fd;
     // Without waiting: a pipe under the file's name would block the open.
-    do fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    do fd = files::OpenToRead(fileName);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         error_ = OpenErrorCode(errno, fileName);

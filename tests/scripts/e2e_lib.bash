@@ -94,6 +94,7 @@ e2e_small_napis() {
 # window is there.
 e2e_start_zentil() {
     E2E_LOG="$E2E_WORK/zentil.log"
+    E2E_STARTED=$(date +%s%N)
     (cd "$1" && exec "$BUILD_DIR/zentil" "${@:2}") >"$E2E_LOG" 2>&1 &
     E2E_PID=$!
     e2e_poll e2e_find_window || e2e_fail "no window named Zentil appeared within ${E2E_WAIT}s"
@@ -205,6 +206,23 @@ e2e_seen() {
         screen+=("$E2E_POINT")
     done
     "$BUILD_DIR/zentil-xwdprobe" screen "$dump" "${screen[@]}" | cut -d' ' -f2
+}
+
+# Dumps the screen until it shows the whole of page shot $2 (a PNG of the
+# replay driver's) drawn one to one at the page's place; $1 says what is
+# awaited. Says how long after the program's start it was first seen.
+e2e_await_shot() {
+    local deadline=$((SECONDS + E2E_WAIT)) difference
+    while :; do
+        e2e_dump "$E2E_WORK/screen.xwd"
+        difference=$("$BUILD_DIR/zentil-xwdprobe" shows "$E2E_WORK/screen.xwd" "$E2E_VX,$E2E_VY" "$2" 2>&1) && {
+            echo "seen: $1, $(((($(date +%s%N) - E2E_STARTED) / 1000000)))ms after the program's start"
+            return 0
+        }
+        ((SECONDS < deadline)) || e2e_fail "$1 not seen within ${E2E_WAIT}s: $difference"
+        kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "zentil ended while waiting for $1"
+        sleep 0.1
+    done
 }
 
 # Dumps the screen until it shows the expected colours; $1 says what is

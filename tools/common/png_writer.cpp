@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/file_names.h"
+
 namespace {
 
 struct PngForm {
@@ -25,7 +27,7 @@ bool WritePngFile(const std::string& path, std::span<const std::uint8_t> pixels,
         error = "nothing to write";
         return false;
     }
-    FILE* file = std::fopen(path.c_str(), "wb");
+    FILE* file = files::Open(path, "wb");
     if (!file) {
         error = std::strerror(errno);
         return false;

@@ -1,11 +1,19 @@
-// PNG output without a compression library, for the WebAssembly build,
-// which has none: the same two forms as the libpng writer, the picture data
-// in stored (uncompressed) deflate blocks.
+// PNG output without libpng, for the builds that have none: the same two
+// forms as the libpng writer, the picture data compressed by zlib where the
+// build has it (Windows) and in stored (uncompressed) deflate blocks where it
+// has no compression library at all (WebAssembly).
 #include "common/png_writer.h"
 #include "common/whole_file.h"
 
 #include <array>
+#include <new>
 #include <vector>
+
+#ifdef ZENTIL_HAVE_ZLIB
+#include <zlib.h>
+#endif
+
+#include "base/file_names.h"
 
 namespace {
 
@@ -36,8 +44,18 @@ void Chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<s
     PutBig32(out, Crc32(out.data() + start, out.size() - start));
 }
 
+#ifdef ZENTIL_HAVE_ZLIB
+// The zlib stream at zlib's default level.
+std::vector<std::uint8_t> Deflated(const std::vector<std::uint8_t>& raw) {
+    uLongf size = compressBound(uLong(raw.size()));
+    std::vector<std::uint8_t> z(size);
+    if (compress2(z.data(), &size, raw.data(), uLong(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK) throw std::bad_alloc();
+    z.resize(size);
+    return z;
+}
+#else
 // A zlib stream of stored blocks: every byte as it is.
-std::vector<std::uint8_t> Stored(const std::vector<std::uint8_t>& raw) {
+std::vector<std::uint8_t> Deflated(const std::vector<std::uint8_t>& raw) {
     std::vector<std::uint8_t> z{0x78, 0x01};
     std::size_t at = 0;
     do {
@@ -52,6 +70,7 @@ std::vector<std::uint8_t> Stored(const std::vector<std::uint8_t>& raw) {
     PutBig32(z, (b << 16) | a);
     return z;
 }
+#endif
 
 constexpr std::uint8_t kPalette = 3, kRgb = 2, kRgba = 6;  // PNG colour types
 
@@ -77,7 +96,7 @@ bool WritePngFile(const std::string& path, std::span<const std::uint8_t> pixels,
     std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Chunk(png, "IHDR", header);
     if (!palette.empty()) Chunk(png, "PLTE", palette);
-    Chunk(png, "IDAT", Stored(raw));
+    Chunk(png, "IDAT", Deflated(raw));
     Chunk(png, "IEND", {});
     return WriteWholeFile(path, png, error);
 }

@@ -6,13 +6,16 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/file_names.h"
+
 void RemoveHalfWritten(const std::string& path) {
     std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+    const std::filesystem::path name = files::PathOf(path);
+    if (std::filesystem::is_regular_file(name, ec)) std::filesystem::remove(name, ec);
 }
 
 bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
-    FILE* file = std::fopen(path.c_str(), "wb");
+    FILE* file = files::Open(path, "wb");
     if (!file) {
         error = std::strerror(errno);
         return false;

@@ -70,9 +70,11 @@ void WritePreview(const Content& content, const std::string& dir);
 
 // The sizes the desktop icon is painted at.
 constexpr int kIconSizes[] = {32, 48, 64, 128, 256};
+constexpr int kWindowsIconSizes[] = {16, 32, 48, 256};
 
 // Writes the desktop icon as dir/hicolor/SIZExSIZE/apps/zentil.png for every
-// size, making the folders.
+// size, making the folders, and the Windows program's icon as dir/zentil.ico
+// (kWindowsIconSizes, the largest as PNG, the others as bitmaps).
 void WriteIcons(const std::string& dir);
 
 }  // namespace demo

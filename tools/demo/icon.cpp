@@ -2,6 +2,9 @@
 // painted afresh at every size so that small icons stay crisp.
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 
 #include "demo.h"
 #include "image_files.h"
@@ -24,6 +27,87 @@ std::vector<Vec> FittedHair(Vec boxTopLeft, Vec boxSize, Vec& root) {
     root = {boxTopLeft.x + (boxSize.x - (right - left) * scale) / 2 - left * scale, boxTopLeft.y + boxSize.y};
     for (Vec& v : path) v = root + v * scale;
     return path;
+}
+
+// The icon at `size` as RGBA bytes, top row first. The canvas started as the
+// matte colour with no coverage, so edge pixels carry some matte: it is taken
+// back out so that the icon's edges blend with whatever the desktop puts
+// under them.
+std::vector<std::uint8_t> IconRgba(int size) {
+    const Canvas c = PaintIcon(size);
+    const Colour matte = SkinMatte();
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float a = c.AlphaAt(x, y);
+            const Colour m = c.At(x, y);
+            const auto unmatte = [a](float v, float under) {
+                return a > 0 ? std::uint8_t(std::lround(std::clamp((v - under * (1 - a)) / a, 0.0f, 255.0f))) : std::uint8_t(0);
+            };
+            rgba.insert(rgba.end(), {unmatte(m.r, matte.r), unmatte(m.g, matte.g), unmatte(m.b, matte.b),
+                                     std::uint8_t(std::lround(a * 255))});
+        }
+    return rgba;
+}
+
+void PutLittle(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(std::uint8_t(value >> (8 * i)));
+}
+
+// One image of an icon file as a bitmap: a 32-bit BGRA picture with its
+// rows bottom up, twice as tall as it is in the header (the picture and then
+// its one-bit mask, left clear: the alpha says what shows).
+std::vector<std::uint8_t> IconBitmap(int size, const std::vector<std::uint8_t>& rgba) {
+    std::vector<std::uint8_t> out;
+    PutLittle(out, 40, 4);
+    PutLittle(out, std::uint32_t(size), 4);
+    PutLittle(out, std::uint32_t(size * 2), 4);
+    PutLittle(out, 1, 2);   // planes
+    PutLittle(out, 32, 2);  // bits a pixel
+    for (int i = 0; i < 6; ++i) PutLittle(out, 0, 4);
+    for (int y = size - 1; y >= 0; --y)
+        for (int x = 0; x < size; ++x) {
+            const std::uint8_t* p = &rgba[(std::size_t(y) * size + x) * 4];
+            out.insert(out.end(), {p[2], p[1], p[0], p[3]});
+        }
+    const std::size_t maskRow = std::size_t((size + 31) / 32) * 4;
+    out.resize(out.size() + maskRow * std::size_t(size), 0);
+    return out;
+}
+
+std::vector<std::uint8_t> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// An icon file: its directory, then each image, the largest as the PNG file
+// already written (as the system expects at that size), the others as
+// bitmaps, which every version of Windows reads.
+void WriteWindowsIcon(const std::string& path, const std::string& pngOfLargest) {
+    std::vector<std::vector<std::uint8_t>> images;
+    for (int size : kWindowsIconSizes)
+        images.push_back(size >= 256 ? FileBytes(pngOfLargest) : IconBitmap(size, IconRgba(size)));
+    std::vector<std::uint8_t> out;
+    PutLittle(out, 0, 2);
+    PutLittle(out, 1, 2);  // an icon, not a cursor
+    PutLittle(out, std::uint32_t(images.size()), 2);
+    std::size_t offset = 6 + 16 * images.size();
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const int size = kWindowsIconSizes[i];
+        out.push_back(std::uint8_t(size >= 256 ? 0 : size));  // 0 stands for 256
+        out.push_back(std::uint8_t(size >= 256 ? 0 : size));
+        PutLittle(out, 0, 2);  // no palette
+        PutLittle(out, 1, 2);
+        PutLittle(out, 32, 2);
+        PutLittle(out, std::uint32_t(images[i].size()), 4);
+        PutLittle(out, std::uint32_t(offset), 4);
+        offset += images[i].size();
+    }
+    for (const auto& image : images) out.insert(out.end(), image.begin(), image.end());
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+    if (!file.flush()) throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace
@@ -65,28 +149,15 @@ Canvas PaintIcon(int size) {
 }
 
 void WriteIcons(const std::string& dir) {
+    std::string largest;
     for (int size : kIconSizes) {
-        const Canvas c = PaintIcon(size);
-        // The canvas started as the matte colour with no coverage, so edge
-        // pixels carry some matte: take it back out so that the icon's edges
-        // blend with whatever the desktop puts under them.
-        const Colour matte = SkinMatte();
-        std::vector<std::uint8_t> rgba;
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                const float a = c.AlphaAt(x, y);
-                const Colour m = c.At(x, y);
-                const auto unmatte = [a](float v, float under) {
-                    return a > 0 ? std::uint8_t(std::lround(std::clamp((v - under * (1 - a)) / a, 0.0f, 255.0f))) : std::uint8_t(0);
-                };
-                rgba.insert(rgba.end(), {unmatte(m.r, matte.r), unmatte(m.g, matte.g), unmatte(m.b, matte.b),
-                                         std::uint8_t(std::lround(a * 255))});
-            }
         const std::string sizeName = std::to_string(size) + "x" + std::to_string(size);
         const std::string folder = dir + "/hicolor/" + sizeName + "/apps";
         std::filesystem::create_directories(folder);
-        WritePng(folder + "/zentil.png", size, size, rgba, PngChannels::Rgba);
+        largest = folder + "/zentil.png";
+        WritePng(largest, size, size, IconRgba(size), PngChannels::Rgba);
     }
+    WriteWindowsIcon(dir + "/zentil.ico", largest);
 }
 
 }  // namespace demo

@@ -2,7 +2,8 @@
 // into OUTDIR (made if missing); with --preview also PNG views of the title
 // page and the board page.
 // zentil-make-demo --icons OUTDIR: writes the desktop icon at every size, in
-// the icon theme's folder layout (OUTDIR/hicolor/SIZExSIZE/apps/zentil.png).
+// the icon theme's folder layout (OUTDIR/hicolor/SIZExSIZE/apps/zentil.png),
+// and the Windows program's icon, OUTDIR/zentil.ico.
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -24,7 +25,8 @@ OPTIONS
   --preview     also write PNG views of the title page and the board page
   --icons       write the desktop icon at every size instead, in the icon
                 theme's folder layout:
-                OUTDIR/hicolor/SIZExSIZE/apps/zentil.png
+                OUTDIR/hicolor/SIZExSIZE/apps/zentil.png, and the Windows
+                program's icon, OUTDIR/zentil.ico
   -h, --help    print this text and exit
   --version     print the version and exit
 

@@ -5,8 +5,6 @@
 // Commands, one a line (blank lines and lines starting with # are skipped):
 //   move X Y | down left|middle|right X Y | key KEY [shift] [ctrl] [alt]
 //   wait MS | shot FILE | shot-hidden FILE | state | clock
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "args/command_line.h"
+#include "base/file_names.h"
 #include "common/page_shot.h"
 #include "common/session.h"
 #include "common/state_json.h"
@@ -146,14 +145,14 @@ int main(int argc, char** argv) {
     const std::string scriptPath = commandLine.operands.empty() ? "" : std::string(commandLine.operands.front());
     std::ifstream file;
     if (!scriptPath.empty() && scriptPath != "-") {
-        file.open(scriptPath);
+        file.open(files::PathOf(scriptPath));
         if (!file) {
             std::cerr << "zentil-replay: cannot read " << scriptPath << '\n';
             return 2;
         }
     }
     std::istream& script = file.is_open() ? static_cast<std::istream&>(file) : std::cin;
-    if (!dir.empty() && chdir(dir.c_str()) != 0) {
+    if (!dir.empty() && files::EnterFolder(dir) != 0) {
         std::cerr << "zentil-replay: cannot enter " << dir << ": " << std::strerror(errno) << '\n';
         return 2;
     }

@@ -41,6 +41,11 @@ COMMANDS
                             rectangle, row by row; status 1 when there is none
   same DUMP1 DUMP2          nothing when the dumps are alike; else where they
                             first differ, and status 1
+  samepng PNG1 PNG2         the same for two indexed PNGs (page shots): alike
+                            when their pixels' indexes and palettes are
+  shows DUMP X,Y PNG        nothing when the dump shows the PNG's picture with
+                            its top-left corner at X,Y; else where they first
+                            differ, and status 1
   findtext DUMP RRGGBB SCALE TEXT
                             "X Y" of the first place where TEXT shows in the
                             program's font at SCALE (1 to 8) in that colour;
@@ -52,7 +57,8 @@ OPTIONS
 
 EXIT STATUS
   0   the answer was printed
-  1   bmpfind or findtext found nothing, or same found a difference
+  1   bmpfind or findtext found nothing, or same, samepng or shows found a
+      difference
   2   a mistake on the command line, a point outside the picture, or a file
       that cannot be read
 )"};
@@ -135,6 +141,65 @@ int Same(Operands args) {
     return 0;
 }
 
+std::optional<IndexedFrame> LoadShot(std::string_view path) {
+    IndexedFrame frame;
+    std::string error;
+    if (ReadIndexedPng(std::string(path), frame, error)) return frame;
+    std::fprintf(stderr, "zentil-xwdprobe: %s: %s\n", std::string(path).c_str(), error.c_str());
+    return std::nullopt;
+}
+
+std::uint32_t RgbOf(const PALETTEENTRY& e) { return std::uint32_t(e.peRed) << 16 | e.peGreen << 8 | e.peBlue; }
+
+int SamePng(Operands args) {
+    const auto a = LoadShot(args[0]), b = LoadShot(args[1]);
+    if (!a || !b) return 2;
+    if (a->width != b->width || a->height != b->height) {
+        std::printf("sizes differ: %dx%d and %dx%d\n", a->width, a->height, b->width, b->height);
+        return 1;
+    }
+    for (std::size_t i = 0; i < std::max(a->palette.size(), b->palette.size()); ++i) {
+        const std::uint32_t ca = i < a->palette.size() ? RgbOf(a->palette[i]) : 0;
+        const std::uint32_t cb = i < b->palette.size() ? RgbOf(b->palette[i]) : 0;
+        if (ca != cb) {
+            std::printf("palettes differ at index %zu: %06X and %06X\n", i, unsigned(ca), unsigned(cb));
+            return 1;
+        }
+    }
+    for (std::size_t i = 0; i < a->pixels.size(); ++i)
+        if (a->pixels[i] != b->pixels[i]) {
+            std::printf("first difference at %zu,%zu: index %u and %u\n", i % std::size_t(a->width),
+                        i / std::size_t(a->width), unsigned(a->pixels[i]), unsigned(b->pixels[i]));
+            return 1;
+        }
+    return 0;
+}
+
+int Shows(Operands args) {
+    const std::vector<Point> corner = ReadPoints(args.subspan(1, 1));
+    const auto dump = LoadDump(args[0]);
+    const auto shot = LoadShot(args[2]);
+    if (!dump || !shot) return 2;
+    const long left = corner[0].x, top = corner[0].y;
+    if (left < 0 || top < 0 || left + shot->width > long(dump->width) || top + shot->height > long(dump->height)) {
+        std::fprintf(stderr, "zentil-xwdprobe: the %dx%d picture at %ld,%ld does not fit the %ux%u dump\n", shot->width,
+                     shot->height, left, top, dump->width, dump->height);
+        return 2;
+    }
+    for (int y = 0; y < shot->height; ++y)
+        for (int x = 0; x < shot->width; ++x) {
+            const std::uint8_t index = shot->pixels[std::size_t(y) * std::size_t(shot->width) + std::size_t(x)];
+            const std::uint32_t want = index < shot->palette.size() ? RgbOf(shot->palette[index]) : 0;
+            const std::uint32_t seen = dump->Rgb(std::uint32_t(left + x), std::uint32_t(top + y));
+            if (want != seen) {
+                std::printf("first difference at %d,%d of the picture: %06X shown, %06X in the picture\n", x, y,
+                            unsigned(seen), unsigned(want));
+                return 1;
+            }
+        }
+    return 0;
+}
+
 int Text(Operands args) {
     const std::uint32_t rgb = ReadColour(args[1]);
     const long scale = ReadNumber(args[2], 10, "a scale from 1 to 8");
@@ -213,6 +278,7 @@ struct Command {
 const Command kCommands[] = {
     {"screen", {2}, Screen},          {"bmp", {2}, Picture},  {"png", {2}, Png},  {"bmpsize", {2, 2}, PictureSize},
     {"bmpfind", {7, 7}, PictureFind}, {"same", {3, 3}, Same}, {"findtext", {5, 5}, Text},
+    {"samepng", {3, 3}, SamePng},     {"shows", {4, 4}, Shows},
 };
 
 }  // namespace

@@ -6,18 +6,9 @@
 #include <string>
 
 #include "backend/backend.h"
-#include "backend/viewport.h"
+#include "backend/screen_settings.h"
 
 namespace backend {
-
-enum class WindowMode : unsigned char { FullScreen, Window };
-
-// How the window is first shown; Alt+Enter switches the mode later.
-struct ScreenSettings {
-    WindowMode mode = WindowMode::FullScreen;  // Window: a resizable 800 x 600 window
-    PageScale scale = PageScale::Fit;
-    int display = 0;  // the monitor, counted from 0
-};
 
 // Opens the window. Without a display (or on any other failure) it returns
 // null and puts one line naming the cause in `error`.
