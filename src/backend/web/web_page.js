@@ -9,6 +9,7 @@ mergeInto(LibraryManager.library, {
     width: 0,  // the canvas's size
     height: 0,
     images: {},  // image data over the backend's upload buffer, by size
+    painted: false,  // whether the canvas was drawn on since it was last cleared
     boxes: [],  // [caption, text] of the open box first, then the waiting ones
 
     showBox: function() {
@@ -81,6 +82,11 @@ mergeInto(LibraryManager.library, {
       images.sizes.set(size, image);
     }
     page.context.putImageData(image, left, top);
+    // The stage says when it was first drawn on (the bar's hint follows it).
+    if (!page.painted) {
+      page.painted = true;
+      page.stage.classList.add('painted');
+    }
   },
 
   zentil_page_place__deps: ['$ZentilPage'],
@@ -97,6 +103,8 @@ mergeInto(LibraryManager.library, {
     var page = ZentilPage;
     page.context.fillStyle = '#000';
     page.context.fillRect(0, 0, page.canvas.width, page.canvas.height);
+    page.painted = false;
+    page.stage.classList.remove('painted');
     page.boxes = [];
     document.getElementById('box').hidden = true;
   },
