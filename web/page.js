@@ -85,8 +85,11 @@ async function openBoard(list) {
   }
 }
 
+// Says the page cannot play here; the bar's hint to move the mouse goes, as
+// a move would do nothing.
 function showNotice() {
   document.getElementById('notice').hidden = false;
+  document.getElementById('hint').hidden = true;
 }
 
 // The files of a dropped folder (its own files, not those of folders in it).

@@ -80,6 +80,7 @@ test('opened as a file, the page says it must be served over http, and opening a
     await page.goto('file://' + path.resolve(webBuild, 'index.html'));
     await page.waitForSelector('#notice:not([hidden])', { timeout: 5000 });
     assert.match(await page.innerText('#notice'), /must be served over http/);
+    assert.equal(await page.isVisible('#hint'), false, 'no hint to move the mouse, which would do nothing');
     await page.setInputFiles('#pick-files', demoFiles);
     await page.setInputFiles('#pick-folder', demo);
     // Whatever an open would do is done within a moment.
