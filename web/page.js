@@ -47,9 +47,11 @@ function removeFolder(folder) {
 
 // A file of the board itself: picked or dropped on its own, or in the
 // picked folder itself (not in a folder inside it, whose files have the same
-// bare names).
+// bare names). A picked folder's file has the folder's name and its own as
+// its path.
 function ownFile(file) {
-  return (file.webkitRelativePath || file.name).split('/').length <= 2 && file.name !== '.' && file.name !== '..';
+  if (file.name.includes('/') || file.name === '.' || file.name === '..') return false;
+  return !file.webkitRelativePath || file.webkitRelativePath.split('/').length === 2;
 }
 
 // Reads the board's files by bare name; gives up (null) as soon as

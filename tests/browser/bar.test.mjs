@@ -4,12 +4,11 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync } from 'node:fs';
 import path from 'node:path';
-import { openToy, launch, canvasPicture, webBuild } from './harness.mjs';
+import { openToy, launch, canvasPicture, isBlack, webBuild } from './harness.mjs';
 
 const demo = path.join(webBuild, 'demo');
 const demoFiles = readdirSync(demo).map((name) => path.join(demo, name));
 const hint = (page) => page.innerText('#hint');
-const isBlack = (picture) => picture.rgba.every((v, i) => (i % 4 === 3 ? v === 255 : v === 0));
 
 test('until the toy first draws, the page is black and the bar says to move the mouse', async () => {
   const toy = await openToy();

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { openToy, replay, readShot, canvasPicture, differingPixels, webBuild } from './harness.mjs';
+import { openToy, replay, readShot, canvasPicture, differingPixels, isBlack, webBuild } from './harness.mjs';
 
 const demo = path.join(webBuild, 'demo');
 const work = mkdtempSync(path.join(tmpdir(), 'zentil-board-'));
@@ -92,10 +92,6 @@ const started = async () => Number(await page.getAttribute('html', 'data-boards'
 async function settled(count) {
   await page.waitForSelector(`html[data-boards="${count}"]`, { state: 'attached', timeout: 20000 });
   await page.waitForSelector('html[data-reading="0"]', { state: 'attached', timeout: 20000 });
-}
-
-function isBlack(picture) {
-  return picture.rgba.every((v, i) => (i % 4 === 3 ? v === 255 : v === 0));
 }
 
 test('a board dropped without kurzor1.bmp says so, and the program goes on', async () => {

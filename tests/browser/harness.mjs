@@ -141,6 +141,11 @@ export function differingPixels(a, b) {
   return count;
 }
 
+// Whether a picture is black all over.
+export function isBlack(picture) {
+  return picture.rgba.every((v, i) => (i % 4 === 3 ? v === 255 : v === 0));
+}
+
 export const webBuild = process.env.ZENTIL_WEB_BUILD || 'build-web';
 
 // Opens the browser build in a fresh headless chromium with the stage at
