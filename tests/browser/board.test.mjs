@@ -26,15 +26,8 @@ after(async () => {
 // Drops the files of `folder` on the stage as a person drags them from a
 // file manager.
 async function drop(folder) {
-  const files = readdirSync(folder).map((name) => [name, readFileSync(path.join(folder, name)).toString('base64')]);
-  await page.evaluate((files) => {
-    const transfer = new DataTransfer();
-    for (const [name, data] of files)
-      transfer.items.add(new File([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], name));
-    const stage = document.getElementById('stage');
-    stage.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-    stage.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, files);
+  await dropMade(Object.fromEntries(readdirSync(folder).map((name) =>
+    [name, { data: readFileSync(path.join(folder, name)).toString('base64') }])));
 }
 
 // A BMP file of 32-bit pixels, all black: its header, and its length.
@@ -65,7 +58,8 @@ const demoBoard = Object.fromEntries(readdirSync(demo).map((name) => [name, 'dem
 
 // Drops boards on the stage one right after the other, each made in the
 // page: a board maps a file's name to 'demo' (the demo's file, fetched from
-// the server) or to a picture as blackPicture gives it.
+// the server), to { data } (its bytes in base64) or to a picture as
+// blackPicture gives it.
 async function dropMade(...boards) {
   await page.evaluate(async (boards) => {
     const transfers = [];
@@ -73,6 +67,7 @@ async function dropMade(...boards) {
       const transfer = new DataTransfer();
       for (const [name, source] of Object.entries(board)) {
         const blob = source === 'demo' ? await (await fetch('demo/' + name)).blob()
+          : source.data !== undefined ? new Blob([Uint8Array.from(atob(source.data), (c) => c.charCodeAt(0))])
           : new Blob([Uint8Array.from(source.head), new Uint8Array(source.size - source.head.length)]);
         transfer.items.add(new File([blob], name));
       }
