@@ -5,29 +5,93 @@
 
 // The seven files a board is made of, read by bare name.
 const BOARD_FILES = ['zentil.dat', 'napis.bmp', 'kurzor1.bmp', 'kurzor2.bmp', 'brko.bmp', 'brki.bmp', 'tekstura.bmp'];
-// A file larger than this cannot be a board's; it is left out, as if missing.
-const MAX_FILE_BYTES = 64 << 20;
+// The most the desktop program reads of a board's file: a picture of the
+// largest size it takes, 16 Mi pixels of 32 bits, with room for headers, masks
+// and a colour table. Of a larger file only that much is read, and the toy
+// says of it what the desktop says.
+const MAX_FILE_BYTES = (64 << 20) + (1 << 20);
 
+// Opened as a file, the browser keeps the page from fetching the toy's code
+// and pictures: only a page served over http can play.
+const served = location.protocol === 'http:' || location.protocol === 'https:';
+
+// For whoever watches the page (the tests): how many boards were started,
+// and how many are still being read.
+const state = document.documentElement.dataset;
 let boards = 0;
+let reading = 0;
+state.reading = reading;
+// The number of the board asked for last: only that one may start.
+let latest = 0;
+// The toy's folder of the board that plays.
+let playing = null;
 
-// Writes the files into a new folder of the toy's file system and starts the
-// toy there. `files` maps a bare name to its bytes.
+// Writes the files into a new folder of the toy's file system, starts the
+// toy there and lets the previous board's folder go. `files` maps a bare name
+// to its bytes, which the file system takes over.
 function playBoard(files) {
   const folder = '/boards/' + (++boards);
   Module.FS.mkdirTree(folder);
-  for (const [name, bytes] of files) Module.FS.writeFile(folder + '/' + name, bytes);
+  for (const [name, bytes] of files) Module.FS.writeFile(folder + '/' + name, bytes, { canOwn: true });
   Module.ccall('zentil_open_board', null, ['string'], [folder]);
-  // How many boards were started, for whoever watches the page (the tests).
-  document.documentElement.dataset.boards = boards;
+  // Only now: the toy that ran had its files there until it ended.
+  if (playing) removeFolder(playing);
+  playing = folder;
+  state.boards = boards;
 }
 
-async function readFiles(list) {
+function removeFolder(folder) {
+  for (const name of Module.FS.readdir(folder)) if (name !== '.' && name !== '..') Module.FS.unlink(folder + '/' + name);
+  Module.FS.rmdir(folder);
+}
+
+// A file of the board itself: picked or dropped on its own, or in the
+// picked folder itself (not in a folder inside it, whose files have the same
+// bare names). A picked folder's file has the folder's name and its own as
+// its path.
+function ownFile(file) {
+  if (file.name.includes('/') || file.name === '.' || file.name === '..') return false;
+  return !file.webkitRelativePath || file.webkitRelativePath.split('/').length === 2;
+}
+
+// Reads the board's files by bare name; gives up (null) as soon as
+// `replaced()` says a newer board was asked for.
+async function readFiles(list, replaced) {
   const files = new Map();
   for (const file of list) {
-    if (file.size > MAX_FILE_BYTES || file.name.includes('/') || file.name === '.' || file.name === '..') continue;
-    files.set(file.name, new Uint8Array(await file.arrayBuffer()));
+    if (replaced()) return null;
+    if (!ownFile(file)) continue;
+    const data = await (file.size > MAX_FILE_BYTES ? file.slice(0, MAX_FILE_BYTES) : file).arrayBuffer();
+    files.set(file.name, new Uint8Array(data));
   }
-  return files;
+  return replaced() ? null : files;
+}
+
+// Opens the board of `list`, files or a promise of them: the board asked for
+// last is the one that plays, and one still being read when a newer one is
+// asked for is dropped, however long its reading takes.
+async function openBoard(list) {
+  if (!served) {
+    showNotice();
+    return;
+  }
+  const ticket = ++latest;
+  const replaced = () => ticket !== latest;
+  state.reading = ++reading;
+  try {
+    const files = await readFiles(await list, replaced);
+    await ready;
+    if (files && !replaced()) playBoard(files);
+  } finally {
+    state.reading = --reading;
+  }
+}
+
+// Says the page cannot play here; the bar's hint to move the mouse goes, as
+// a move would do nothing.
+function showNotice() {
+  document.getElementById('notice').hidden = false;
+  document.getElementById('hint').hidden = true;
 }
 
 // The files of a dropped folder (its own files, not those of folders in it).
@@ -65,22 +129,33 @@ const ready = new Promise((resolve) => {
 
 // The demo pictures, fetched while the code loads. One that cannot be had is
 // left out and the toy says so, as it does for a board missing a file.
-const demo = Promise.all(BOARD_FILES.map((name) =>
-  fetch('demo/' + name)
-    .then((r) => (r.ok ? r.arrayBuffer() : null))
-    .catch(() => null)
-    .then((data) => [name, data && new Uint8Array(data)])))
-  .then((pairs) => new Map(pairs.filter(([, data]) => data)));
+function demoFiles() {
+  return Promise.all(BOARD_FILES.map((name) =>
+    fetch('demo/' + name)
+      .then((r) => (r.ok ? r.blob() : null))
+      .catch(() => null)
+      .then((blob) => blob && new File([blob], name))))
+    .then((list) => list.filter(Boolean));
+}
 
-Promise.all([ready, demo]).then(([, files]) => playBoard(files));
+if (served) {
+  const code = document.createElement('script');
+  code.src = 'zentil.js';
+  code.async = true;
+  document.body.append(code);
+  openBoard(demoFiles());
+} else {
+  showNotice();
+}
 
 document.getElementById('again').addEventListener('click', () => Module.ccall('zentil_play_again', null, [], []));
 
 for (const id of ['pick-files', 'pick-folder']) {
   const input = document.getElementById(id);
-  input.addEventListener('change', async () => {
-    if (input.files.length) playBoard(await readFiles(input.files));
+  input.addEventListener('change', () => {
+    const list = Array.from(input.files);
     input.value = '';
+    if (list.length) openBoard(list);
   });
 }
 
@@ -92,11 +167,13 @@ window.addEventListener('dragover', (e) => {
 window.addEventListener('dragleave', (e) => {
   if (!e.relatedTarget) stage.classList.remove('dropping');
 });
-window.addEventListener('drop', async (e) => {
+window.addEventListener('drop', (e) => {
   e.preventDefault();
   stage.classList.remove('dropping');
-  const list = await droppedFiles(e.dataTransfer);
-  if (list.length) playBoard(await readFiles(list));
+  // A drop of no file (a text, a link) opens nothing; the transfer's items
+  // can be had only while the event is handled.
+  const items = Array.from(e.dataTransfer.items || []);
+  if (items.some((item) => item.kind === 'file') || e.dataTransfer.files.length) openBoard(droppedFiles(e.dataTransfer));
 });
 
 // Full screen is the stage's; there the Keyboard Lock (where the browser has

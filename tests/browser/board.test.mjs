@@ -1,11 +1,13 @@
-// Opening a board of one's own: files dropped on the page start the toy on
-// them, with the desktop's messages for what is missing, in the in-page box.
+// Opening a board of one's own: files dropped or picked start the toy on
+// them, with the desktop's messages for what is missing or refused, in the
+// in-page box; the board opened last is the one that plays, and the boards
+// before it are let go.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { openToy, replay, readShot, canvasPicture, differingPixels, webBuild } from './harness.mjs';
+import { openToy, replay, readShot, canvasPicture, differingPixels, isBlack, webBuild } from './harness.mjs';
 
 const demo = path.join(webBuild, 'demo');
 const work = mkdtempSync(path.join(tmpdir(), 'zentil-board-'));
@@ -24,19 +26,67 @@ after(async () => {
 // Drops the files of `folder` on the stage as a person drags them from a
 // file manager.
 async function drop(folder) {
-  const files = readdirSync(folder).map((name) => [name, readFileSync(path.join(folder, name)).toString('base64')]);
-  await page.evaluate((files) => {
-    const transfer = new DataTransfer();
-    for (const [name, data] of files)
-      transfer.items.add(new File([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], name));
-    const stage = document.getElementById('stage');
-    stage.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-    stage.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, files);
+  await dropMade(Object.fromEntries(readdirSync(folder).map((name) =>
+    [name, { data: readFileSync(path.join(folder, name)).toString('base64') }])));
 }
 
-function isBlack(picture) {
-  return picture.rgba.every((v, i) => (i % 4 === 3 ? v === 255 : v === 0));
+// A BMP file of 32-bit pixels, all black: its header, and its length.
+// Built whole where it is needed (in the page, or on disk for the native
+// program): tens of megabytes of zeros need not cross.
+function blackPicture(width, height) {
+  const head = Buffer.alloc(54);
+  const size = head.length + width * height * 4;
+  head.write('BM', 0, 'latin1');
+  head.writeUInt32LE(size, 2);
+  head.writeUInt32LE(head.length, 10);  // where the pixels start
+  head.writeUInt32LE(40, 14);  // the size of the information header
+  head.writeInt32LE(width, 18);
+  head.writeInt32LE(height, 22);
+  head.writeUInt16LE(1, 26);  // planes
+  head.writeUInt16LE(32, 28);  // bits a pixel
+  head.writeUInt32LE(width * height * 4, 34);
+  return { head: [...head], size };
+}
+
+function writePicture(file, { head, size }) {
+  writeFileSync(file, Buffer.from(head));
+  writeFileSync(file, Buffer.alloc(size - head.length), { flag: 'a' });
+}
+
+// The demo board's files by name, each to be fetched by the page.
+const demoBoard = Object.fromEntries(readdirSync(demo).map((name) => [name, 'demo']));
+
+// Drops boards on the stage one right after the other, each made in the
+// page: a board maps a file's name to 'demo' (the demo's file, fetched from
+// the server), to { data } (its bytes in base64) or to a picture as
+// blackPicture gives it.
+async function dropMade(...boards) {
+  await page.evaluate(async (boards) => {
+    const transfers = [];
+    for (const board of boards) {
+      const transfer = new DataTransfer();
+      for (const [name, source] of Object.entries(board)) {
+        const blob = source === 'demo' ? await (await fetch('demo/' + name)).blob()
+          : source.data !== undefined ? new Blob([Uint8Array.from(atob(source.data), (c) => c.charCodeAt(0))])
+          : new Blob([Uint8Array.from(source.head), new Uint8Array(source.size - source.head.length)]);
+        transfer.items.add(new File([blob], name));
+      }
+      transfers.push(transfer);
+    }
+    const stage = document.getElementById('stage');
+    for (const transfer of transfers) {
+      stage.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+      stage.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }
+  }, boards);
+}
+
+// How many boards the page started so far; and waiting until it has started
+// `count` and has no board still being read.
+const started = async () => Number(await page.getAttribute('html', 'data-boards'));
+async function settled(count) {
+  await page.waitForSelector(`html[data-boards="${count}"]`, { state: 'attached', timeout: 20000 });
+  await page.waitForSelector('html[data-reading="0"]', { state: 'attached', timeout: 20000 });
 }
 
 test('a board dropped without kurzor1.bmp says so, and the program goes on', async () => {
@@ -97,4 +147,87 @@ test('a broken picture gives the desktop message', async () => {
   assert.equal(await page.textContent('#box-text'), expected[0]);
   await page.keyboard.press('Escape');  // Esc answers the box, as OK does
   assert.equal(await page.isHidden('#box'), true);
+});
+
+// A board with a 60 MB tekstura.bmp (read only when the board opens, so the
+// title plays as the demo's).
+const bigBoard = { ...demoBoard, 'tekstura.bmp': blackPicture(4000, 3750) };
+
+test('the files of a board are let go when the next one starts', async () => {
+  const cdp = await page.context().newCDPSession(page);
+  // What the page holds in array buffers (the files it read, the boards in
+  // the toy's file system) once the garbage is collected. The program's own
+  // memory is not among them; it is reused from board to board.
+  const stored = async () => {
+    await cdp.send('HeapProfiler.collectGarbage');
+    return (await cdp.send('Runtime.getHeapUsage')).backingStorageSize;
+  };
+  let count = await started();
+  const drops = [];
+  for (let drop = 1; drop <= 10; ++drop) {
+    await dropMade(bigBoard);
+    await settled(++count);
+    drops.push(await stored());
+  }
+  const MB = 1e6;
+  console.log(`array buffers after each drop (MB): ${drops.map((b) => (b / MB).toFixed(1)).join(' ')}`);
+  // The board that plays keeps its files: "Play again" reads them again.
+  assert.ok(drops[0] > 60 * MB, `the open board's 60 MB are held (${drops[0] / MB} MB)`);
+  assert.ok(drops[9] - drops[0] < 10 * MB,
+            `after ten drops ${(drops[9] / MB).toFixed(1)} MB, after the first ${(drops[0] / MB).toFixed(1)} MB`);
+  await cdp.detach();
+});
+
+test('of two drops in quick succession the later one plays, however long the earlier takes to read', async () => {
+  // The earlier board is slow to read (its 60 MB picture) and would be seen:
+  // it lacks napis.bmp, which the toy asks for as it starts.
+  const { ['napis.bmp']: _, ...slowBoard } = bigBoard;
+  const count = await started();
+  await dropMade(slowBoard, demoBoard);
+  await settled(count + 1);
+  assert.equal(await page.isHidden('#box'), true, 'no message about the earlier board');
+  await page.mouse.move(620, 520);
+  const file = path.join(work, 'race-title.png');
+  replay(demo, ['move 620 520', `shot ${file}`]);
+  assert.equal(differingPixels(await canvasPicture(page), readShot(file)), 0, 'the demo title');
+});
+
+test('Folder… takes the folder\'s own files, not those of the folders in it', async () => {
+  const board = path.join(work, 'with-subfolder');
+  cpSync(demo, board, { recursive: true });
+  // Empty files under the board's names one folder down: taken by their bare
+  // names, they would replace the real ones.
+  mkdirSync(path.join(board, 'sub'));
+  for (const name of readdirSync(demo)) writeFileSync(path.join(board, 'sub', name), '');
+  const count = await started();
+  await page.setInputFiles('#pick-folder', board);
+  await settled(count + 1);
+  assert.equal(await page.isHidden('#box'), true);
+  await page.mouse.move(630, 530);
+  const file = path.join(work, 'folder-title.png');
+  replay(board, ['move 630 530', `shot ${file}`]);
+  assert.equal(differingPixels(await canvasPicture(page), readShot(file)), 0, 'the demo title');
+});
+
+test('a picture too large for the desktop gets the desktop\'s message', async () => {
+  // 17.6 million pixels in 70 MB: more than a picture may have.
+  const huge = blackPicture(4200, 4200);
+  const board = path.join(work, 'huge');
+  cpSync(demo, board, { recursive: true });
+  writePicture(path.join(board, 'tekstura.bmp'), huge);
+  // The board reads tekstura.bmp as the start button is pressed.
+  const steps = ['move 400 436', 'down left 400 436'];
+  const expected = replay(board, [...steps, 'state']).filter((l) => l.startsWith('message: ')).map((l) => l.slice(9));
+  rmSync(board, { recursive: true });
+  assert.deepEqual(expected, ['Out of system resources.']);
+  const count = await started();
+  await dropMade({ ...demoBoard, 'tekstura.bmp': huge });
+  await settled(count + 1);
+  await page.mouse.move(400, 436);
+  await page.mouse.down();
+  await page.mouse.up();
+  await page.waitForSelector('#box:not([hidden])', { timeout: 5000 });
+  assert.equal(await page.textContent('#box-text'), expected[0]);
+  await page.click('#box-ok');
+  assert.deepEqual(toy.errors, []);
 });

@@ -141,11 +141,17 @@ export function differingPixels(a, b) {
   return count;
 }
 
+// Whether a picture is black all over.
+export function isBlack(picture) {
+  return picture.rgba.every((v, i) => (i % 4 === 3 ? v === 255 : v === 0));
+}
+
 export const webBuild = process.env.ZENTIL_WEB_BUILD || 'build-web';
 
 // Opens the browser build in a fresh headless chromium with the stage at
-// `width` x `height` CSS pixels (the bar below it is 40 high) and waits for
-// the toy to start on the demo pictures. `errors` gathers the page's own.
+// `width` x `height` CSS pixels (the bar below it is 40 high, or more in a
+// narrow window) and waits for the toy to start on the demo pictures.
+// `errors` gathers the page's own.
 export async function openToy({ width = 800, height = 600 } = {}) {
   const server = await serve(webBuild);
   const browser = await launch();
@@ -155,6 +161,8 @@ export async function openToy({ width = 800, height = 600 } = {}) {
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   await page.goto(server.url);
+  const bar = await page.$eval('#bar', (e) => e.offsetHeight);
+  if (bar !== 40) await page.setViewportSize({ width, height: height + bar });
   await page.waitForSelector('html[data-boards="1"]', { state: 'attached', timeout: 20000 });
   return {
     page, errors,

@@ -32,9 +32,13 @@ while read -r name; do
     cmp -s "$web/$name" "$work/site/$name" || fail "$name in the zip is not the build's"
 done <<<"$expected"
 
-# What the page loads by name: the scripts index.html names, the code
-# zentil.js loads, and the demo files page.js fetches.
+# What the page loads by name: the scripts index.html names, the toy's
+# script page.js adds, the code zentil.js loads, and the demo files page.js
+# fetches.
 loaded=$(grep -oE 'src="[^"]+"' "$work/site/index.html" | sed 's/^src="//; s/"$//')
+toy=$(sed -n "s/.*\.src = '\([^']*\)';.*/\1/p" "$work/site/page.js")
+[ "$toy" = zentil.js ] || fail "page.js adds no script zentil.js: '$toy'"
+loaded+=$'\n'$toy
 grep -q 'zentil\.wasm' "$work/site/zentil.js" && loaded+=$'\nzentil.wasm'
 names=$(sed -n "s/^const BOARD_FILES = \[\(.*\)\];/\1/p" "$work/site/page.js" | tr -d "' " | tr ',' '\n')
 [ "$(wc -l <<<"$names")" -eq 7 ] || fail "page.js names no BOARD_FILES of seven files: $names"

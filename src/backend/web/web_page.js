@@ -9,6 +9,7 @@ mergeInto(LibraryManager.library, {
     width: 0,  // the canvas's size
     height: 0,
     images: {},  // image data over the backend's upload buffer, by size
+    painted: false,  // whether anything but black was drawn since the canvas was last cleared
     boxes: [],  // [caption, text] of the open box first, then the waiting ones
 
     showBox: function() {
@@ -81,6 +82,19 @@ mergeInto(LibraryManager.library, {
       images.sizes.set(size, image);
     }
     page.context.putImageData(image, left, top);
+    // The stage says when something other than black first shows (the
+    // bar's hint follows it). Until then the few presents are looked at
+    // whole; after it, none.
+    if (!page.painted) {
+      var shown = new Uint32Array(HEAPU8.buffer, pixels, width * height);
+      for (var i = 0; i < shown.length; ++i) {
+        if (shown[i] & 0xFFFFFF) {  // red, green or blue; the last byte is alpha
+          page.painted = true;
+          page.stage.classList.add('painted');
+          break;
+        }
+      }
+    }
   },
 
   zentil_page_place__deps: ['$ZentilPage'],
@@ -97,6 +111,8 @@ mergeInto(LibraryManager.library, {
     var page = ZentilPage;
     page.context.fillStyle = '#000';
     page.context.fillRect(0, 0, page.canvas.width, page.canvas.height);
+    page.painted = false;
+    page.stage.classList.remove('painted');
     page.boxes = [];
     document.getElementById('box').hidden = true;
   },
