@@ -22,7 +22,7 @@ void BM_Activate(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_Activate)->Unit(benchmark::kMicrosecond);
+[[maybe_unused]] const bool kActivateListed = bench::AtEveryBlitLevel("BM_Activate", BM_Activate);
 
 // The same two pictures read by SDL and converted to 8-bit pixels under the
 // title sheet's palette: what our activation makes of them. (Converting to

@@ -14,6 +14,10 @@
 #include "common/in_folder.h"
 #include "common/session.h"
 
+namespace benchmark {
+class State;
+}
+
 namespace bench {
 
 // The folder the program reads its files from. Set by main from
@@ -69,5 +73,22 @@ Surface Blank8(int width, int height, SDL_Palette* palette);
 void KeyWithRle(SDL_Surface* surface, int keyIndex);
 // Stops the run with a message when an SDL call failed.
 void Check(bool ok, const char* what);
+
+// A benchmark of code that runs on the blit loops. Listed by a benchmark
+// file's static (`const bool listed = AtEveryBlitLevel("BM_X", BM_X);`)
+// instead of BENCHMARK; returns true.
+using BenchmarkFunction = void(benchmark::State&);
+bool AtEveryBlitLevel(const char* name, BenchmarkFunction* function);
+// Registers every listed benchmark under its own name at the level in use
+// now (the widest this processor has unless --blit-level chose), and as
+// NAME/LEVEL at each other level this processor has. Called by main once
+// the level is settled, before the benchmarks run.
+void RegisterBlitBenchmarks();
+// The levels this build and processor have, narrowest first, joined by
+// ", " (as the JSON's context and the report name them).
+std::string BlitLevelsHere();
+
+// The processor's model name, or "an unnamed processor".
+std::string ProcessorName();
 
 }  // namespace bench

@@ -14,16 +14,23 @@ namespace {
 constexpr int kPageWidth = 800, kPageHeight = 600;
 constexpr std::size_t kPageBytes = std::size_t(kPageWidth) * kPageHeight;
 
-void BM_MemcpyPage(benchmark::State& state) {
-    std::vector<std::uint8_t> from(kPageBytes, 7), to(kPageBytes, 0);
+void Memcpy(benchmark::State& state, std::size_t bytes) {
+    std::vector<std::uint8_t> from(bytes, 7), to(bytes, 0);
     for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), kPageBytes);
+        std::memcpy(to.data(), from.data(), bytes);
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kPageBytes));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
 }
+
+void BM_MemcpyPage(benchmark::State& state) { Memcpy(state, kPageBytes); }
 BENCHMARK(BM_MemcpyPage)->Unit(benchmark::kMicrosecond);
+
+// The machine's copy speed, for the report's header: the 32-bit frame a
+// screen shows, four times the page.
+void BM_MemcpyFrame(benchmark::State& state) { Memcpy(state, kPageBytes * 4); }
+BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawBoard(benchmark::State& state) {
     bench::BoardProgram program;
@@ -33,7 +40,7 @@ void BM_DrawBoard(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_DrawBoard)->Unit(benchmark::kMicrosecond);
+[[maybe_unused]] const bool kDrawBoardListed = bench::AtEveryBlitLevel("BM_DrawBoard", BM_DrawBoard);
 
 SDL_Rect Sdl(const TRect& r) { return {r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top}; }
 
@@ -119,7 +126,7 @@ void BM_BoardMove(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_BoardMove)->Unit(benchmark::kMicrosecond);
+[[maybe_unused]] const bool kBoardMoveListed = bench::AtEveryBlitLevel("BM_BoardMove", BM_BoardMove);
 
 // The pointer's part of a move with SDL: put back what was under it, save
 // what will be under it, draw it keyed.

@@ -40,7 +40,7 @@ void BM_PresentFull(benchmark::State& state) {
     bench::Check(presenter.Present(pages[++i & 1]) == TRect{0, 0, kPageWidth, kPageHeight},
                  "a palette change did not convert the whole page");
 }
-BENCHMARK(BM_PresentFull)->Unit(benchmark::kMicrosecond);
+[[maybe_unused]] const bool kPresentFullListed = bench::AtEveryBlitLevel("BM_PresentFull", BM_PresentFull);
 
 // The present that follows one board pointer move, as the SDL backend makes
 // it: the display names the rows a move may have changed, and only those
@@ -80,7 +80,7 @@ void BM_PresentMove(benchmark::State& state) {
     bench::Check(std::equal(full.Frame(), full.Frame() + kPageWidth * kPageHeight, presenter.Frame()),
                  "presenting only the named rows lost a change");
 }
-BENCHMARK(BM_PresentMove)->Unit(benchmark::kMicrosecond);
+[[maybe_unused]] const bool kPresentMoveListed = bench::AtEveryBlitLevel("BM_PresentMove", BM_PresentMove);
 
 void BM_Present_SDL(benchmark::State& state) {
     bench::BoardProgram program;

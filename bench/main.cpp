@@ -42,8 +42,9 @@ int PeakRss(int argc, char** argv) {
     return 0;
 }
 
-// Runs the blits with the loops of one instruction-set level, to see what
-// each level gains; the widest the processor has is the default.
+// Chooses the instruction-set level of the plain-named blit benchmarks (the
+// main table's); the widest the processor has is the default. The others
+// run as NAME/LEVEL beside them.
 bool UseBlitLevel(const char* name) {
     for (blit::Level level : blit::kLevels) {
         if (std::strcmp(blit::Name(level), name) != 0) continue;
@@ -90,7 +91,10 @@ int main(int argc, char** argv) {
     // names it.
     const std::string dir = bench::ContentDir().string();
     benchmark::AddCustomContext("content", std::string(bench::ContentKind()) + " content in " + dir);
+    benchmark::AddCustomContext("processor", bench::ProcessorName());
     benchmark::AddCustomContext("blit loops", blit::Name(blit::CurrentLevel()));
+    benchmark::AddCustomContext("blit levels", bench::BlitLevelsHere());
+    bench::RegisterBlitBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -169,25 +170,33 @@ double Microseconds(double value, const std::string& unit) {
     return value;
 }
 
+struct Measured {
+    double us;                   // median CPU time
+    double bytesPerSecond = -1;  // median, where the benchmark counts bytes
+};
+using Medians = std::map<std::string, Measured>;
+
 // Median CPU time in microseconds of each benchmark. Runs without
 // repetitions have no aggregates; their one measurement stands in.
-std::map<std::string, double> Medians(const Json& document) {
-    std::map<std::string, double> medians, single;
+Medians MediansOf(const Json& document) {
+    Medians medians, single;
     const Json* list = document.Get("benchmarks");
     if (!list || list->kind != Json::Kind::Array) throw std::runtime_error("no benchmarks in the file");
     for (const Json& b : list->items) {
         const Json* time = b.Get("cpu_time");
         if (!time || time->kind != Json::Kind::Number) continue;
-        const double us = Microseconds(time->number, b.Text("time_unit"));
+        Measured m{Microseconds(time->number, b.Text("time_unit"))};
+        if (const Json* rate = b.Get("bytes_per_second"); rate && rate->kind == Json::Kind::Number)
+            m.bytesPerSecond = rate->number;
         std::string name = b.Text("run_name");
         if (name.empty()) name = b.Text("name");
         if (b.Text("run_type") == "aggregate") {
-            if (b.Text("aggregate_name") == "median") medians[name] = us;
+            if (b.Text("aggregate_name") == "median") medians[name] = m;
         } else {
-            single.emplace(name, us);
+            single.emplace(name, m);
         }
     }
-    for (const auto& [name, us] : single) medians.emplace(name, us);
+    for (const auto& [name, m] : single) medians.emplace(name, m);
     return medians;
 }
 
@@ -199,6 +208,7 @@ struct Target {
 
 constexpr Target kTargets[] = {
     {"BM_MemcpyPage", nullptr, 0},
+    {"BM_MemcpyFrame", nullptr, 0},
     {"BM_DrawBoard", "BM_MemcpyPage", 5.0},
     {"BM_DrawBoard", "BM_DrawBoard_SDL", 0.45},
     {"BM_DrawBoard_SDL", nullptr, 0},
@@ -220,6 +230,117 @@ std::string Time(double us) {
     return text;
 }
 
+// What the header needs from the JSON's context.
+struct Context {
+    std::string content, processor, level, levels;
+    double cpus = 0, load = -1;
+};
+
+Context ContextOf(const Json& document) {
+    Context c;
+    const Json* context = document.Get("context");
+    if (!context) return c;
+    c.content = context->Text("content");
+    c.processor = context->Text("processor");
+    c.level = context->Text("blit loops");
+    c.levels = context->Text("blit levels");
+    if (const Json* cpus = context->Get("num_cpus"); cpus && cpus->kind == Json::Kind::Number) c.cpus = cpus->number;
+    if (const Json* load = context->Get("load_avg"); load && load->kind == Json::Kind::Array && !load->items.empty())
+        c.load = load->items[0].number;
+    return c;
+}
+
+// The levels named in the context, narrowest first.
+std::vector<std::string> Levels(const std::string& joined) {
+    std::vector<std::string> levels;
+    std::size_t from = 0;
+    while (from < joined.size()) {
+        const std::size_t comma = joined.find(", ", from);
+        levels.push_back(joined.substr(from, comma - from));
+        from = comma == std::string::npos ? joined.size() : comma + 2;
+    }
+    return levels;
+}
+
+// The machine the figures belong to: the processor, the blit level of the
+// main table and the copy speed measured in the same run.
+void PrintHeader(const Context& c, const Medians& medians) {
+    std::printf("Processor:  %s", c.processor.empty() ? "not named in the results" : c.processor.c_str());
+    if (c.cpus > 0) std::printf(", %d CPUs", int(c.cpus));
+    if (c.load >= 0) std::printf(", load average %.2f as the run began", c.load);
+    std::printf("\nBlit loops: %s in the main table", c.level.empty() ? "not named" : c.level.c_str());
+    if (!c.levels.empty()) std::printf("; this processor has %s", c.levels.c_str());
+    std::printf("\nCopy speed: ");
+    const auto frame = medians.find("BM_MemcpyFrame");
+    if (frame == medians.end() || frame->second.bytesPerSecond <= 0)
+        std::printf("not measured in this run");
+    else
+        std::printf("memcpy of the 1.9 MB frame (800 x 600 x 4): %s, %.1f GB/s", Time(frame->second.us).c_str(),
+                    frame->second.bytesPerSecond / 1e9);
+    if (!c.content.empty()) std::printf("\nContent:    %s", c.content.c_str());
+    std::printf("\n\n");
+}
+
+constexpr const char* kRowFormat = "%-9s %-18s %11s  %-27s %-9s %s\n";
+
+// One row of a table: `measured` (t.name, or its run at another level) and
+// its ratio to t.reference. Returns whether a target was met; a reference
+// row is no target and returns nullopt.
+std::optional<bool> PrintRow(const Medians& medians, const char* level, const std::string& measured, const Target& t) {
+    const auto it = medians.find(measured);
+    if (it == medians.end()) {
+        std::printf(kRowFormat, level, t.name, "not run", "", "", t.reference ? "NO" : "");
+        return t.reference ? std::optional(false) : std::nullopt;
+    }
+    const std::string time = Time(it->second.us);
+    if (!t.reference) {
+        std::printf(kRowFormat, level, t.name, time.c_str(), "(reference)", "", "");
+        return std::nullopt;
+    }
+    char ratio[64], limit[16];
+    std::snprintf(limit, sizeof limit, "<= %.2f", t.limit);
+    const auto ref = medians.find(t.reference);
+    if (ref == medians.end() || ref->second.us <= 0) {
+        std::printf(kRowFormat, level, t.name, time.c_str(), "(no reference)", limit, "?");
+        return false;
+    }
+    const double r = it->second.us / ref->second.us;
+    std::snprintf(ratio, sizeof ratio, "%.3f x %s", r, t.reference);
+    std::printf(kRowFormat, level, t.name, time.c_str(), ratio, limit, r <= t.limit ? "yes" : "NO");
+    return r <= t.limit;
+}
+
+struct Tally {
+    int met = 0, total = 0;
+    void Add(std::optional<bool> row) {
+        if (!row) return;
+        ++total;
+        met += *row;
+    }
+};
+
+// Every level's runs of the benchmarks that have targets, against the
+// same references; the main table's level is its plain-named runs.
+// Prints nothing when the run measured only one level.
+void PrintLevels(const Context& c, const Medians& medians) {
+    const std::vector<std::string> levels = Levels(c.levels);
+    if (levels.size() < 2) return;
+    std::printf("\nEach blit level against the same references, measured in the same run\n\n");
+    std::printf(kRowFormat, "level", "benchmark", "median", "ratio", "target", "met");
+    std::string summary;
+    for (const std::string& level : levels) {
+        Tally tally;
+        for (const Target& t : kTargets) {
+            if (!t.reference) continue;
+            const std::string measured = level == c.level ? t.name : std::string(t.name) + "/" + level;
+            tally.Add(PrintRow(medians, level.c_str(), measured, t));
+        }
+        summary += (summary.empty() ? "" : ", ") + level + " " + std::to_string(tally.met) + " of " +
+                   std::to_string(tally.total);
+    }
+    std::printf("\nTargets met per level: %s\n", summary.c_str());
+}
+
 }  // namespace
 
 bool PrintTable(const std::string& jsonPath, long peakRssKib) {
@@ -230,60 +351,32 @@ bool PrintTable(const std::string& jsonPath, long peakRssKib) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    std::map<std::string, double> medians;
-    std::string content, level;
+    Medians medians;
+    Context context;
     try {
         const Json document = JsonReader(text.str()).Document();
-        medians = Medians(document);
-        if (const Json* context = document.Get("context")) {
-            content = context->Text("content");
-            level = context->Text("blit loops");
-        }
+        medians = MediansOf(document);
+        context = ContextOf(document);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zentil-bench: %s: %s\n", jsonPath.c_str(), e.what());
         return false;
     }
 
-    std::printf("Medians of CPU time%s%s%s%s\n\n", content.empty() ? "" : ", ", content.c_str(),
-                level.empty() ? "" : ", blit loops ", level.c_str());
-    std::printf("%-18s %11s  %-27s %-9s %s\n", "benchmark", "median", "ratio", "target", "met");
-    int met = 0, total = 0;
-    for (const Target& t : kTargets) {
-        const auto it = medians.find(t.name);
-        if (it == medians.end()) {
-            std::printf("%-18s %11s\n", t.name, "not run");
-            if (t.reference) ++total;
-            continue;
-        }
-        if (!t.reference) {
-            std::printf("%-18s %11s  %-27s %-9s %s\n", t.name, Time(it->second).c_str(), "(reference)", "", "");
-            continue;
-        }
-        ++total;
-        const auto ref = medians.find(t.reference);
-        char ratio[64], limit[16];
-        std::snprintf(limit, sizeof limit, "<= %.2f", t.limit);
-        if (ref == medians.end() || ref->second <= 0) {
-            std::printf("%-18s %11s  %-27s %-9s %s\n", t.name, Time(it->second).c_str(), "(no reference)", limit, "?");
-            continue;
-        }
-        const double r = it->second / ref->second;
-        std::snprintf(ratio, sizeof ratio, "%.3f x %s", r, t.reference);
-        const bool ok = r <= t.limit;
-        met += ok;
-        std::printf("%-18s %11s  %-27s %-9s %s\n", t.name, Time(it->second).c_str(), ratio, limit, ok ? "yes" : "NO");
-    }
+    PrintHeader(context, medians);
+    std::printf("Medians of CPU time\n\n");
+    std::printf(kRowFormat, "level", "benchmark", "median", "ratio", "target", "met");
+    Tally tally;
+    for (const Target& t : kTargets) tally.Add(PrintRow(medians, t.reference ? context.level.c_str() : "", t.name, t));
     if (peakRssKib >= 0) {
-        ++total;
         const double mib = double(peakRssKib) / 1024;
         char value[32];
         std::snprintf(value, sizeof value, "%.1f MiB", mib);
         const bool ok = mib < 16;
-        met += ok;
-        std::printf("%-18s %11s  %-27s %-9s %s\n", "peak RSS replay", value, "(10 000 events)", "< 16 MiB",
-                    ok ? "yes" : "NO");
+        tally.Add(ok);
+        std::printf(kRowFormat, "", "peak RSS replay", value, "(10 000 events)", "< 16 MiB", ok ? "yes" : "NO");
     }
-    std::printf("\n%d of %d targets met\n", met, total);
+    std::printf("\n%d of %d targets met\n", tally.met, tally.total);
+    PrintLevels(context, medians);
     return true;
 }
 

@@ -2,7 +2,9 @@
 # make bench: runs zentil-bench from BUILD (default build) on the demo
 # content, writes the Google Benchmark JSON to BUILD/bench/results.json,
 # measures the peak memory of zentil-replay over a 10 000-event session,
-# and prints one table of medians, ratios and targets.
+# and prints the machine (processor, blit level, copy speed), the table of
+# medians, ratios and targets, and the blits at every level the processor
+# has against the same references.
 #
 #   bash bench/run.sh [BUILD]     BENCH_REPETITIONS=N (default 7) to change the count
 set -euo pipefail
