@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "backend/headless/headless.h"
-#include "backend/change_tracker.h"
 #include "backend/page_mirror.h"
 #include "backend/presenter.h"
 #include "display/ddraw.h"
@@ -348,10 +347,11 @@ TEST_F(DirectDrawTest, HostileSurfaceSizesAreRefusedWithoutAllocating) {
 
 namespace {
 
-// The colours a screen shows for `page` when it converts it whole: black for
-// a page that ShowsBlack (at `width` x `height`, the size last shown).
+// The colours a screen shows for `page` when it converts it whole: black
+// when nothing is shown or nothing is drawn yet (at `width` x `height`, the
+// size last shown).
 std::vector<std::uint32_t> WholeConversion(const backend::VisiblePage& page, int width, int height) {
-    if (backend::ShowsBlack(page)) return std::vector<std::uint32_t>(std::size_t(width) * height, 0);
+    if (!page.pixels || !page.drawn) return std::vector<std::uint32_t>(std::size_t(width) * height, 0);
     std::vector<std::uint32_t> colours(std::size_t(page.width) * page.height);
     for (int y = 0; y < page.height; ++y)
         for (int x = 0; x < page.width; ++x)
@@ -485,9 +485,18 @@ TEST(DirectDrawChangedAreas, EveryOutputShowsThePageAfterEveryPresent) {
     std::mt19937 random(2024);
     const auto pick = [&](int n) { return int(random() % unsigned(n)); };
     const auto somePage = [&] { return pick(2) ? primary : back; };
+    // For each output, how many presents showed something else than the
+    // page, and the first of them.
+    struct Missed {
+        int count = 0;
+        std::string first;
+        void Note(const std::string& wrong, int step) {
+            if (wrong.empty()) return;
+            if (count++ == 0) first = wrong + " at step " + std::to_string(step);
+        }
+    } texture, window, records;
     int presents = 0;
     for (int step = 0; step < 20000; ++step) {
-        std::string wrong;
         switch (pick(12)) {
         case 0:
         case 1:
@@ -529,7 +538,8 @@ TEST(DirectDrawChangedAreas, EveryOutputShowsThePageAfterEveryPresent) {
                     makeChain();
                 } else {
                     dd->RestoreDisplayMode();
-                    wrong = checking.PresentWindow() + checking.PresentTexture();
+                    window.Note(checking.PresentWindow(), step);
+                    texture.Note(checking.PresentTexture(), step);
                     dd->SetDisplayMode(Checking::kWidth, Checking::kHeight, 8);
                 }
             }
@@ -537,14 +547,16 @@ TEST(DirectDrawChangedAreas, EveryOutputShowsThePageAfterEveryPresent) {
         default:
             ++presents;
             switch (pick(3)) {
-            case 0: wrong = checking.PresentTexture(); break;
-            case 1: wrong = checking.PresentWindow(); break;
-            default: wrong = checking.TakeEachPage(); break;
+            case 0: texture.Note(checking.PresentTexture(), step); break;
+            case 1: window.Note(checking.PresentWindow(), step); break;
+            default: records.Note(checking.TakeEachPage(), step); break;
             }
             break;
         }
-        ASSERT_EQ(wrong, "") << "at step " << step;
     }
+    EXPECT_EQ(texture.count, 0) << texture.first;
+    EXPECT_EQ(window.count, 0) << window.first;
+    EXPECT_EQ(records.count, 0) << records.first;
     EXPECT_GT(presents, 4000);
     for (IDirectDrawSurface* source : sources) source->Release();
     for (IDirectDrawPalette* palette : palettes) palette->Release();
