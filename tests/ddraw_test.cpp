@@ -361,8 +361,8 @@ std::vector<std::uint32_t> WholeConversion(const backend::VisiblePage& page, int
 }
 
 // A backend that feeds every output the backends have, as they feed them,
-// from what the display tells it: the renderer's presenter, whose frame
-// reaches a texture only through the rectangles a present gives; the window
+// from what the display tells it: the renderer's presenter, whose frames
+// reach their textures only through the rectangles a present gives; the window
 // surface's and the canvas's page mirror, whose rectangles are drawn into a
 // window; and the headless record of what each page's pixels had written to
 // them. Each present is checked against the visible page converted whole.
@@ -376,14 +376,19 @@ public:
         mirror_.Show(page);
     }
 
-    // The renderer's present: its texture takes the frame's rectangles.
-    // Returns what is wrong, or nothing.
+    // The renderer's present: the texture of the frame presented takes the
+    // frame's rectangles, and the window shows that texture. Returns what is
+    // wrong, or nothing.
     std::string PresentTexture() {
-        for (const TRect& r : presenter_.Present())
+        const std::vector<TRect> changes = presenter_.Present();
+        if (presenter_.Width() != kWidth || presenter_.Height() != kHeight)
+            return "the frame is " + std::to_string(presenter_.Width()) + " x " + std::to_string(presenter_.Height());
+        std::vector<std::uint32_t>& texture = textures_[presenter_.Slot()];
+        for (const TRect& r : changes)
             for (int y = r.Top; y < r.Bottom; ++y)
                 std::copy_n(presenter_.Frame() + std::size_t(y) * presenter_.Pitch() + r.Left, r.Right - r.Left,
-                            &texture_[std::size_t(y) * kWidth + r.Left]);
-        return Check(texture_, "the renderer's texture");
+                            &texture[std::size_t(y) * kWidth + r.Left]);
+        return Check(texture, "the renderer's texture");
     }
 
     // The window surface's present: the mirror's rectangles drawn through
@@ -430,7 +435,8 @@ private:
 
     backend::Presenter presenter_;
     backend::PageMirror mirror_;
-    std::vector<std::uint32_t> texture_ = std::vector<std::uint32_t>(std::size_t(kWidth) * kHeight, 0);
+    std::vector<std::uint32_t> textures_[2] = {std::vector<std::uint32_t>(std::size_t(kWidth) * kHeight, 0),
+                                               std::vector<std::uint32_t>(std::size_t(kWidth) * kHeight, 0)};
     std::vector<std::uint32_t> window_ = std::vector<std::uint32_t>(std::size_t(kWidth) * kHeight, 0);
     std::map<const std::uint8_t*, std::vector<std::uint8_t>> kept_;
 };

@@ -46,6 +46,10 @@ public:
     // over it): the next Update gives the whole page.
     void Forget() { known_ = false; }
 
+    // Takes another size, as a page of that size would: the next Update
+    // gives the whole page, black if the page ShowsBlack.
+    void Resize(int width, int height);
+
     int Width() const { return width_; }
     int Height() const { return height_; }
     // The mirrored page, rows Width() bytes apart, and the colour of each
@@ -54,7 +58,6 @@ public:
     const std::array<std::uint32_t, 256>& Lookup() const { return lookup_.Table(); }
 
 private:
-    void Resize(int width, int height);
     std::vector<TRect> TakeBlack();
     std::vector<TRect> TakeChange(const VisiblePage& page);
 

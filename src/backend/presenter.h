@@ -1,5 +1,5 @@
-// Turns the 8-bit page into the 32-bit frame a screen shows, converting
-// only what differs from what the frame showed before.
+// Turns the 8-bit pages into the 32-bit frames a screen shows, converting
+// only what differs from what each frame showed before.
 #pragma once
 
 #include <cstdint>
@@ -11,41 +11,60 @@
 
 namespace backend {
 
-// One frame of 0x00RRGGBB pixels for whichever page of a flip chain is on
-// show, as a screen keeps one texture: a present converts the rectangles
-// where the page's colours differ from the frame's, found by the page
-// mirror. Knows nothing of any screen.
+// Keeps one frame (0x00RRGGBB pixels) for each of the two pages of a flip
+// chain, as a screen keeps one texture for each: a flip then only chooses
+// the other frame, and a present converts the rectangles where that page's
+// colours differ from what its frame showed, found by a page mirror of its
+// own. Knows nothing of any screen.
 class Presenter {
 public:
-    // Starts black at 800 x 600, as a new texture cleared to black.
+    // Both frames start black at 800 x 600, as new textures cleared to black.
     Presenter();
 
-    // Notes a page given to the backend; nothing is converted yet.
-    void Show(const VisiblePage& page) { mirror_.Show(page); }
+    // Notes a page given to the backend; nothing is converted yet. The
+    // change it names is remembered for that page until it is presented.
+    void Show(const VisiblePage& page);
 
-    // Brings the frame up to date with the page last shown and returns the
-    // frame rectangles that changed, as PageMirror::Update gives them (none:
-    // the frame shows what it did). A page that ShowsBlack is black at the
-    // size last shown; a new size or a palette change converts everything.
+    // Brings the frame of the page last shown up to date and returns the
+    // rectangles of that frame that changed, as PageMirror::Update gives
+    // them. A page that ShowsBlack is black, on a frame already black or
+    // else on the frame shown least lately (the other keeps its page); a
+    // new size or a palette change converts everything.
     std::vector<TRect> Present();
     std::vector<TRect> Present(const VisiblePage& page) {
         Show(page);
         return Present();
     }
 
-    // Forgets what the screen shows, so the next present gives the whole
-    // frame (a screen that lost its texture).
-    void ForgetFrame() { mirror_.Forget(); }
+    // Forgets what the frames hold, so each is given whole when next
+    // presented (a screen that lost its textures).
+    void ForgetFrames();
 
-    const std::uint32_t* Frame() const { return frame_.data(); }
-    int Width() const { return mirror_.Width(); }
-    int Height() const { return mirror_.Height(); }
+    // Which frame (0 or 1) the last present brought up to date.
+    int Slot() const { return slot_; }
+    const std::uint32_t* Frame() const { return slots_[slot_].frame.data(); }
+    int Width() const { return slots_[slot_].mirror.Width(); }
+    int Height() const { return slots_[slot_].mirror.Height(); }
     // In pixels.
-    int Pitch() const { return mirror_.Width(); }
+    int Pitch() const { return Width(); }
 
 private:
-    PageMirror mirror_;
-    std::vector<std::uint32_t> frame_;
+    struct PageFrame {
+        const std::uint8_t* pixels = nullptr;  // the page this frame shows; null: black
+        PageMirror mirror;                     // what the frame shows, in the page's form
+        std::vector<std::uint32_t> frame;
+        std::uint64_t used = 0;
+    };
+    int SlotOf(const std::uint8_t* pixels) const;
+    int LeastLately() const { return slots_[0].used <= slots_[1].used ? 0 : 1; }
+    std::vector<TRect> Convert(PageFrame& slot, std::vector<TRect> changes);
+
+    PageFrame slots_[2];
+    int slot_ = 0;
+    int width_ = 800;  // the size last presented, which black takes
+    int height_ = 600;
+    std::uint64_t clock_ = 0;
+    VisiblePage page_;  // the page last shown
 };
 
 }  // namespace backend

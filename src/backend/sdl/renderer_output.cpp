@@ -1,6 +1,6 @@
-// The renderer's way to the window: the presenter's frame in a streaming
-// texture, fed with the changed rectangles, and the whole window drawn again
-// from it whenever anything shows differently.
+// The renderer's way to the window: the presenter's frames in streaming
+// textures, fed with the changed rectangles, and the whole window drawn again
+// from them whenever anything shows differently.
 #include <algorithm>
 #include <vector>
 
@@ -17,7 +17,8 @@ class RendererOutput : public SdlOutput {
 public:
     RendererOutput(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
     ~RendererOutput() override {
-        if (texture_) SDL_DestroyTexture(texture_);
+        for (SDL_Texture* texture : textures_)
+            if (texture) SDL_DestroyTexture(texture);
         if (box_) SDL_DestroyTexture(box_);
         SDL_DestroyRenderer(renderer_);
     }
@@ -25,17 +26,21 @@ public:
     bool MakeTextures(std::string& error) {
         textureWidth_ = presenter_.Width();
         textureHeight_ = presenter_.Height();
-        if (texture_) SDL_DestroyTexture(texture_);
-        // RGB888 is the 32-bit layout the software renderer copies without
-        // converting; it ignores the unused top byte the presenter leaves 0.
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, textureWidth_,
-                                     textureHeight_);
-        if (!texture_) {
-            error = Cause("cannot make the page's texture");
-            return false;
+        for (SDL_Texture*& texture : textures_) {
+            if (texture) SDL_DestroyTexture(texture);
+            // RGB888 is the 32-bit layout the software renderer copies
+            // without converting; it ignores the unused top byte the
+            // presenter leaves 0.
+            texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, textureWidth_,
+                                        textureHeight_);
+            if (!texture) {
+                error = Cause("cannot make the page's texture");
+                return false;
+            }
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
         }
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-        // A new texture holds nothing: the frame goes up whole when next shown.
+        // New textures hold nothing: every frame goes up whole when next shown.
+        presenter_.ForgetFrames();
         uploadAll_ = true;
         return true;
     }
@@ -55,7 +60,8 @@ public:
     void Present(const Viewport& viewport, bool everything) override {
         bool redraw = everything || box_;
         if (pageChanged_ || uploadAll_) redraw |= Upload();
-        if (!redraw || !texture_) return;
+        SDL_Texture* texture = textures_[presenter_.Slot()];
+        if (!redraw || !texture) return;
         if (box_) {
             SDL_DestroyTexture(box_);
             box_ = nullptr;
@@ -76,15 +82,16 @@ public:
     }
 
     void Reset(const SDL_Event& event) override {
-        // The renderer may have dropped the texture's contents (or the
-        // texture itself, after a device reset).
+        // The renderer may have dropped the textures' contents (or the
+        // textures themselves, after a device reset).
         std::string ignored;
         if (event.type == SDL_RENDER_DEVICE_RESET) MakeTextures(ignored);
+        presenter_.ForgetFrames();
         uploadAll_ = true;
     }
 
 private:
-    // Brings the texture up to date with the page on show; true when the
+    // Brings the texture of the page on show up to date; true when the
     // window shows something different now.
     bool Upload() {
         std::vector<TRect> changes = presenter_.Present();
@@ -98,9 +105,12 @@ private:
         for (const TRect& change : changes) {
             const SDL_Rect rect{change.Left, change.Top, change.Right - change.Left, change.Bottom - change.Top};
             const std::uint32_t* first = presenter_.Frame() + std::size_t(change.Top) * presenter_.Pitch() + change.Left;
-            SDL_UpdateTexture(texture_, &rect, first, presenter_.Pitch() * int(sizeof(std::uint32_t)));
+            SDL_UpdateTexture(textures_[presenter_.Slot()], &rect, first, presenter_.Pitch() * int(sizeof(std::uint32_t)));
         }
-        return !changes.empty();
+        // A flip shows the other frame even when nothing on it changed.
+        const bool shown = !changes.empty() || presenter_.Slot() != shownSlot_;
+        shownSlot_ = presenter_.Slot();
+        return shown;
     }
 
     void DrawPage(const Viewport& viewport) {
@@ -109,17 +119,18 @@ private:
         const SDL_Rect target{page.x, page.y, page.width, page.height};
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+        if (SDL_Texture* texture = textures_[presenter_.Slot()]) SDL_RenderCopy(renderer_, texture, nullptr, &target);
     }
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
-    SDL_Texture* texture_ = nullptr;  // the presenter's frame
-    SDL_Texture* box_ = nullptr;      // a box laid over the page, while it is up
+    SDL_Texture* textures_[2] = {};  // one for each of the presenter's frames
+    SDL_Texture* box_ = nullptr;     // a box laid over the page, while it is up
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     Presenter presenter_;
     Viewport lastViewport_;
+    int shownSlot_ = -1;  // the presenter's frame the window shows
     bool pageChanged_ = true;
     bool uploadAll_ = true;  // the texture does not hold the frame
 };

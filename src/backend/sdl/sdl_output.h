@@ -41,7 +41,7 @@ public:
     virtual void Reset(const SDL_Event& event) = 0;
 };
 
-// The renderer's way: a streaming texture for whichever page is on show.
+// The renderer's way: a streaming texture for each page of a flip chain.
 // Null, with the cause in `error`, when the renderer cannot be used.
 std::unique_ptr<SdlOutput> MakeRendererOutput(SDL_Window* window, SDL_Renderer* renderer, std::string& error);
 
