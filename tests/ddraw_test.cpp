@@ -18,6 +18,18 @@
 
 namespace {
 
+// The primary page with one back page, as the screen makes them.
+bool MakeFlipChain(IDirectDraw* dd, IDirectDrawSurface*& primary, IDirectDrawSurface*& back) {
+    DDSURFACEDESC desc{};
+    desc.dwSize = DDSURFACEDESC_SIZE;
+    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    desc.dwBackBufferCount = 1;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    if (dd->CreateSurface(&desc, &primary, nullptr) != DD_OK) return false;
+    DDSCAPS caps{DDSCAPS_BACKBUFFER};
+    return primary->GetAttachedSurface(&caps, &back) == DD_OK;
+}
+
 class DirectDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -45,16 +57,7 @@ protected:
         surfaces.push_back(s);
         return s;
     }
-    void MakeChain() {
-        DDSURFACEDESC desc{};
-        desc.dwSize = DDSURFACEDESC_SIZE;
-        desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-        desc.dwBackBufferCount = 1;
-        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-        ASSERT_EQ(dd->CreateSurface(&desc, &primary, nullptr), DD_OK);
-        DDSCAPS caps{DDSCAPS_BACKBUFFER};
-        ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
-    }
+    void MakeChain() { ASSERT_TRUE(MakeFlipChain(dd, primary, back)); }
     static void Fill(IDirectDrawSurface* s, std::uint8_t index) {
         DDBLTFX fx{};
         fx.dwSize = DDBLTFX_SIZE;
@@ -467,14 +470,7 @@ TEST(DirectDrawChangedAreas, EveryOutputShowsThePageAfterEveryPresent) {
 
     IDirectDrawSurface *primary = nullptr, *back = nullptr;
     const auto makeChain = [&] {
-        DDSURFACEDESC desc{};
-        desc.dwSize = DDSURFACEDESC_SIZE;
-        desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-        desc.dwBackBufferCount = 1;
-        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-        ASSERT_EQ(dd->CreateSurface(&desc, &primary, nullptr), DD_OK);
-        DDSCAPS caps{DDSCAPS_BACKBUFFER};
-        primary->GetAttachedSurface(&caps, &back);
+        ASSERT_TRUE(MakeFlipChain(dd, primary, back));
         primary->SetPalette(palettes[0]);
     };
     makeChain();
