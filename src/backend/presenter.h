@@ -15,7 +15,9 @@ namespace backend {
 // chain, as a screen keeps one texture for each: a flip then only chooses
 // the other frame, and a present converts the rectangles where that page's
 // colours differ from what its frame showed, found by a page mirror of its
-// own. Knows nothing of any screen.
+// own. (One frame for both pages would also convert, on every flip, what
+// the other page changed: over four times the work for a pointer moved to
+// and fro.) Knows nothing of any screen.
 class Presenter {
 public:
     // Both frames start black at 800 x 600, as new textures cleared to black.
