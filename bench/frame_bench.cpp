@@ -34,10 +34,10 @@ void BM_PresentFull(benchmark::State& state) {
     const backend::VisiblePage pages[2] = {Page(board, palette), Page(board, other)};
     std::int64_t i = 0;
     for (auto _ : state) {
-        const TRect change = presenter.Present(pages[++i & 1]);
-        benchmark::DoNotOptimize(change);
+        const std::vector<TRect> changes = presenter.Present(pages[++i & 1]);
+        benchmark::DoNotOptimize(changes.data());
     }
-    bench::Check(presenter.Present(pages[++i & 1]) == TRect{0, 0, kPageWidth, kPageHeight},
+    bench::Check(presenter.Present(pages[++i & 1]) == std::vector<TRect>{{0, 0, kPageWidth, kPageHeight}},
                  "a palette change did not convert the whole page");
 }
 [[maybe_unused]] const bool kPresentFullListed = bench::AtEveryBlitLevel("BM_PresentFull", BM_PresentFull);
@@ -71,8 +71,8 @@ void BM_PresentMove(benchmark::State& state) {
     presenter.Present(Page(shown[1], palette));
     std::int64_t i = 0;
     for (auto _ : state) {
-        const TRect change = presenter.Present(pages[i++ & 1]);
-        benchmark::DoNotOptimize(change);
+        const std::vector<TRect> changes = presenter.Present(pages[i++ & 1]);
+        benchmark::DoNotOptimize(changes.data());
     }
     // The named rows must have held every change: the frame is the page.
     backend::Presenter full;

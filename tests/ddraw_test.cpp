@@ -1,19 +1,34 @@
 // Our DirectDraw: refused and keyed blits, fills, the flip chain, palettes,
-// key matching and reference counting.
+// key matching and reference counting; and a random session on it seen
+// through every output the backends keep.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "backend/headless/headless.h"
+#include "backend/page_mirror.h"
 #include "backend/presenter.h"
 #include "ddraw/ddraw.h"
 
 namespace {
+
+// The primary page with one back page, as the screen makes them.
+bool MakeFlipChain(IDirectDraw* dd, IDirectDrawSurface*& primary, IDirectDrawSurface*& back) {
+    DDSURFACEDESC desc{};
+    desc.dwSize = DDSURFACEDESC_SIZE;
+    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    desc.dwBackBufferCount = 1;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    if (dd->CreateSurface(&desc, &primary, nullptr) != DD_OK) return false;
+    DDSCAPS caps{DDSCAPS_BACKBUFFER};
+    return primary->GetAttachedSurface(&caps, &back) == DD_OK;
+}
 
 class DirectDrawTest : public ::testing::Test {
 protected:
@@ -42,16 +57,7 @@ protected:
         surfaces.push_back(s);
         return s;
     }
-    void MakeChain() {
-        DDSURFACEDESC desc{};
-        desc.dwSize = DDSURFACEDESC_SIZE;
-        desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-        desc.dwBackBufferCount = 1;
-        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-        ASSERT_EQ(dd->CreateSurface(&desc, &primary, nullptr), DD_OK);
-        DDSCAPS caps{DDSCAPS_BACKBUFFER};
-        ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
-    }
+    void MakeChain() { ASSERT_TRUE(MakeFlipChain(dd, primary, back)); }
     static void Fill(IDirectDrawSurface* s, std::uint8_t index) {
         DDBLTFX fx{};
         fx.dwSize = DDBLTFX_SIZE;
@@ -344,85 +350,218 @@ TEST_F(DirectDrawTest, HostileSurfaceSizesAreRefusedWithoutAllocating) {
 
 namespace {
 
-// A backend that presents now and then through the real presenter, as the
-// screen does, and checks that the frame it shows is the page converted
-// whole: what the display did not name must not have changed.
+// The colours a screen shows for `page` when it converts it whole: black
+// when nothing is shown or nothing is drawn yet (at `width` x `height`, the
+// size last shown).
+std::vector<std::uint32_t> WholeConversion(const backend::VisiblePage& page, int width, int height) {
+    if (!page.pixels || !page.drawn) return std::vector<std::uint32_t>(std::size_t(width) * height, 0);
+    std::vector<std::uint32_t> colours(std::size_t(page.width) * page.height);
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            colours[std::size_t(y) * page.width + x] =
+                backend::FramePixel(page.palette[page.pixels[std::size_t(y) * page.pitch + x]]);
+    return colours;
+}
+
+// A backend that feeds every output the backends have, as they feed them,
+// from what the display tells it: the renderer's presenter, whose frames
+// reach their textures only through the rectangles a present gives; the window
+// surface's and the canvas's page mirror, whose rectangles are drawn into a
+// window; and the headless record of what each page's pixels had written to
+// them. Each present is checked against the visible page converted whole.
 class CheckingBackend : public backend::Headless {
 public:
+    static constexpr int kWidth = 64, kHeight = 48;
+
     void ShowPage(const backend::VisiblePage& page) override {
+        Headless::ShowPage(page);
         presenter_.Show(page);
-        last_ = page;
+        mirror_.Show(page);
     }
-    // Returns whether the presented frame matches the visible page.
-    bool Present() {
-        presenter_.Present();
-        if (!last_.pixels) return true;
-        for (int i = 0; i < last_.width * last_.height; ++i)
-            if (presenter_.Frame()[i] != backend::Presenter::Pixel(last_.palette[last_.pixels[i]])) return false;
-        return true;
+
+    // The renderer's present: the texture of the frame presented takes the
+    // frame's rectangles, and the window shows that texture. Returns what is
+    // wrong, or nothing.
+    std::string PresentTexture() {
+        const std::vector<TRect> changes = presenter_.Present();
+        if (presenter_.Width() != kWidth || presenter_.Height() != kHeight)
+            return "the frame is " + std::to_string(presenter_.Width()) + " x " + std::to_string(presenter_.Height());
+        std::vector<std::uint32_t>& texture = textures_[presenter_.Slot()];
+        for (const TRect& r : changes)
+            for (int y = r.Top; y < r.Bottom; ++y)
+                std::copy_n(presenter_.Frame() + std::size_t(y) * presenter_.Pitch() + r.Left, r.Right - r.Left,
+                            &texture[std::size_t(y) * kWidth + r.Left]);
+        return Check(texture, "the renderer's texture");
+    }
+
+    // The window surface's present: the mirror's rectangles drawn through
+    // its palette table.
+    std::string PresentWindow() {
+        for (const TRect& r : mirror_.Update())
+            for (int y = r.Top; y < r.Bottom; ++y)
+                for (int x = r.Left; x < r.Right; ++x)
+                    window_[std::size_t(y) * kWidth + x] = mirror_.Lookup()[mirror_.Pixels()[std::size_t(y) * kWidth + x]];
+        return Check(window_, "the window");
+    }
+
+    // A backend that keeps each page as it last took it compares only the
+    // area TakeShown names.
+    std::string TakeEachPage() {
+        const backend::VisiblePage page = TakeShown();
+        if (!page.pixels) return {};
+        const std::vector<std::uint8_t> now(page.pixels, page.pixels + std::size_t(kWidth) * kHeight);
+        std::vector<std::uint8_t>& kept = kept_[page.pixels];
+        if (kept.empty()) {
+            kept = now;
+            return page.changed == TRect{0, 0, kWidth, kHeight} ? "" : "a page never taken is not named whole";
+        }
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const std::size_t i = std::size_t(y) * kWidth + x;
+                const TRect& c = page.changed;
+                if (kept[i] != now[i] && !(x >= c.Left && x < c.Right && y >= c.Top && y < c.Bottom))
+                    return "the page's record misses pixel " + std::to_string(x) + "," + std::to_string(y);
+            }
+        kept = now;
+        return {};
     }
 
 private:
+    std::string Check(const std::vector<std::uint32_t>& shown, const char* what) const {
+        const std::vector<std::uint32_t> expected = WholeConversion(Visible(), kWidth, kHeight);
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            if (shown[i] != expected[i])
+                return std::string(what) + " differs from the page at " + std::to_string(i % kWidth) + "," +
+                       std::to_string(i / kWidth);
+        return {};
+    }
+
     backend::Presenter presenter_;
-    backend::VisiblePage last_;
+    backend::PageMirror mirror_;
+    std::vector<std::uint32_t> textures_[2] = {std::vector<std::uint32_t>(std::size_t(kWidth) * kHeight, 0),
+                                               std::vector<std::uint32_t>(std::size_t(kWidth) * kHeight, 0)};
+    std::vector<std::uint32_t> window_ = std::vector<std::uint32_t>(std::size_t(kWidth) * kHeight, 0);
+    std::map<const std::uint8_t*, std::vector<std::uint8_t>> kept_;
 };
 
-TEST(DirectDrawChangedAreas, NameEverythingWrittenSinceEachPageWasLastShown) {
-    CheckingBackend checking;
+// A random session on the real display: plain and keyed copies, fills, GDI
+// drawing, flips, palettes that change colours or only flags, the chain made
+// anew (undrawn: black, though index 0 is not) and the mode given back, with
+// presents now and then to each output. What the display did not name as
+// changed, and what an output did not take from the other page, shows here
+// as an output that differs from the page converted whole.
+TEST(DirectDrawChangedAreas, EveryOutputShowsThePageAfterEveryPresent) {
+    using Checking = CheckingBackend;
+    Checking checking;
     backend::SetCurrent(&checking);
     IDirectDraw* dd = nullptr;
     DirectDrawCreate(nullptr, &dd, nullptr);
     dd->SetCooperativeLevel(nullptr, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE);
-    dd->SetDisplayMode(64, 48, 8);
-    DDSURFACEDESC desc{};
-    desc.dwSize = DDSURFACEDESC_SIZE;
-    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    desc.dwBackBufferCount = 1;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-    IDirectDrawSurface *primary = nullptr, *back = nullptr, *source = nullptr;
-    dd->CreateSurface(&desc, &primary, nullptr);
-    DDSCAPS caps{DDSCAPS_BACKBUFFER};
-    primary->GetAttachedSurface(&caps, &back);
-    const DDSURFACEDESC off = OffscreenSurfaceDesc(8, 8);
-    dd->CreateSurface(&off, &source, nullptr);
-    PALETTEENTRY entries[256];
-    for (int i = 0; i < 256; ++i) entries[i] = {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 5), 0};
-    IDirectDrawPalette* palette = nullptr;
-    dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr);
-    primary->SetPalette(palette);
-    palette->Release();
+    dd->SetDisplayMode(Checking::kWidth, Checking::kHeight, 8);
 
-    std::uint32_t seed = 12345;
-    auto next = [&](std::uint32_t n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) % n;
+    PALETTEENTRY entries[256];
+    for (int i = 0; i < 256; ++i) entries[i] = {std::uint8_t(i + 1), std::uint8_t(255 - i), std::uint8_t(i * 5), 0};
+    IDirectDrawPalette* palettes[3] = {};
+    dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palettes[0], nullptr);
+    for (int i = 0; i < 8; ++i) entries[i * 3].peGreen ^= 0x55;  // some colours change
+    dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palettes[1], nullptr);
+    for (PALETTEENTRY& e : entries) e.peFlags = 1;  // no colour changes
+    dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palettes[2], nullptr);
+
+    IDirectDrawSurface *primary = nullptr, *back = nullptr;
+    const auto makeChain = [&] {
+        ASSERT_TRUE(MakeFlipChain(dd, primary, back));
+        primary->SetPalette(palettes[0]);
     };
-    int missed = 0;
+    makeChain();
+    // Two pictures to copy from, one with a key; few indexes, so copies and
+    // fills often leave pixels as they were.
+    IDirectDrawSurface* sources[2] = {};
+    for (IDirectDrawSurface*& source : sources) {
+        const DDSURFACEDESC off = OffscreenSurfaceDesc(12, 10);
+        dd->CreateSurface(&off, &source, nullptr);
+    }
+    DDCOLORKEY key{3, 3};
+    sources[1]->SetColorKey(DDCKEY_SRCBLT, &key);
+
+    std::mt19937 random(2024);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const auto somePage = [&] { return pick(2) ? primary : back; };
+    // For each output, how many presents showed something else than the
+    // page, and the first of them.
+    struct Missed {
+        int count = 0;
+        std::string first;
+        void Note(const std::string& wrong, int step) {
+            if (wrong.empty()) return;
+            if (count++ == 0) first = wrong + " at step " + std::to_string(step);
+        }
+    } texture, window, records;
+    int presents = 0;
     for (int step = 0; step < 20000; ++step) {
-        switch (next(5)) {
+        switch (pick(12)) {
         case 0:
-        case 1: {
-            std::fill(source->MutablePixels().begin(), source->MutablePixels().end(), std::uint8_t(next(256)));
-            IDirectDrawSurface* target = next(2) ? primary : back;
-            target->BltFast(next(57), next(41), source, nullptr, DDBLTFAST_WAIT);
+        case 1:
+        case 2: {  // a copy of part of a picture, plain or keyed
+            IDirectDrawSurface* source = sources[pick(2)];
+            if (pick(4) == 0)
+                for (std::uint8_t& p : source->MutablePixels()) p = std::uint8_t(pick(5));
+            const int left = pick(12), top = pick(10);
+            const TRect part{left, top, left + 1 + pick(12 - left), top + 1 + pick(10 - top)};
+            const DWORD flags = pick(2) ? DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT : DDBLTFAST_WAIT;
+            somePage()->BltFast(DWORD(pick(Checking::kWidth - 11)), DWORD(pick(Checking::kHeight - 9)), source, &part,
+                                flags);
             break;
         }
-        case 2: primary->Flip(nullptr, DDFLIP_WAIT); break;
-        case 3: {
+        case 3: {  // a fill of a few rows
             DDBLTFX fx{};
             fx.dwSize = DDBLTFX_SIZE;
-            fx.dwFillColor = next(256);
-            const int top = int(next(48)), left = int(next(64));
-            TRect r{left, top, left + 1 + int(next(std::uint32_t(64 - left))), top + 1 + int(next(4))};
-            r.Bottom = std::min(r.Bottom, 48);
-            (next(2) ? primary : back)->Blt(&r, nullptr, &r, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+            fx.dwFillColor = DWORD(pick(5));
+            const int left = pick(Checking::kWidth), top = pick(Checking::kHeight);
+            TRect r{left, top, left + 1 + pick(Checking::kWidth - left), std::min(Checking::kHeight, top + 1 + pick(4))};
+            somePage()->Blt(&r, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
             break;
         }
-        default: missed += checking.Present() ? 0 : 1; break;
+        case 4: {  // GDI draws a few pixels
+            IDirectDrawSurface* page = somePage();
+            HDC dc = nullptr;
+            ASSERT_EQ(page->GetDC(&dc), DD_OK);
+            for (int i = 0; i < 3; ++i) dc->pixels[std::size_t(pick(Checking::kWidth * Checking::kHeight))] = std::uint8_t(pick(5));
+            page->ReleaseDC(dc);
+            break;
+        }
+        case 5:
+        case 6: primary->Flip(nullptr, DDFLIP_WAIT); break;
+        case 7: primary->SetPalette(palettes[pick(3)]); break;
+        case 8:
+            if (pick(20) == 0) {  // the chain made anew, or the mode given back and set again
+                if (pick(2)) {
+                    primary->Release();
+                    makeChain();
+                } else {
+                    dd->RestoreDisplayMode();
+                    window.Note(checking.PresentWindow(), step);
+                    texture.Note(checking.PresentTexture(), step);
+                    dd->SetDisplayMode(Checking::kWidth, Checking::kHeight, 8);
+                }
+            }
+            break;
+        default:
+            ++presents;
+            switch (pick(3)) {
+            case 0: texture.Note(checking.PresentTexture(), step); break;
+            case 1: window.Note(checking.PresentWindow(), step); break;
+            default: records.Note(checking.TakeEachPage(), step); break;
+            }
+            break;
         }
     }
-    EXPECT_EQ(missed, 0) << "presents that missed a change outside the named area";
-    source->Release();
+    EXPECT_EQ(texture.count, 0) << texture.first;
+    EXPECT_EQ(window.count, 0) << window.first;
+    EXPECT_EQ(records.count, 0) << records.first;
+    EXPECT_GT(presents, 4000);
+    for (IDirectDrawSurface* source : sources) source->Release();
+    for (IDirectDrawPalette* palette : palettes) palette->Release();
     primary->Release();
     dd->RestoreDisplayMode();
     dd->Release();

@@ -40,7 +40,7 @@ std::vector<std::uint32_t> Colours(const VisiblePage& page, int width, int heigh
     if (!page.pixels) return out;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            out[std::size_t(y) * width + x] = backend::Presenter::Pixel(page.palette[page.pixels[std::size_t(y) * page.pitch + x]]);
+            out[std::size_t(y) * width + x] = backend::FramePixel(page.palette[page.pixels[std::size_t(y) * page.pitch + x]]);
     return out;
 }
 

@@ -55,6 +55,13 @@ TRect DifferingBox(const std::vector<std::uint8_t>& before, const VisiblePage& n
     return box.Empty() ? TRect{} : box;
 }
 
+// The one rectangle that holds every rectangle a present gave.
+TRect Union(const std::vector<TRect>& rects) {
+    TRect all;
+    for (const TRect& r : rects) all.Add(r);
+    return all;
+}
+
 std::vector<std::uint32_t> FrameOf(const Presenter& p) {
     return {p.Frame(), p.Frame() + std::size_t(p.Pitch()) * p.Height()};
 }
@@ -74,7 +81,7 @@ TEST(PresenterTest, RandomChangesMatchAFullConversionAndReportOnlyWhatChanged) {
             for (auto& b : page) b = std::uint8_t(rng() % 4);  // few colours: equal runs are common
         RandomPalette(d, rng);
         Presenter presenter;
-        ASSERT_EQ(presenter.Present(d.Visible()), (TRect{0, 0, d.width, d.height})) << "first present";
+        ASSERT_EQ(Union(presenter.Present(d.Visible())), (TRect{0, 0, d.width, d.height})) << "first present";
         // What each page showed when last presented, and whether its frame
         // still holds it (a palette change or black takes that away).
         std::vector<std::uint8_t> shown[2] = {d.pages[d.front], {}};
@@ -112,7 +119,7 @@ TEST(PresenterTest, RandomChangesMatchAFullConversionAndReportOnlyWhatChanged) {
             default: break;
             }
 
-            const TRect change = presenter.Present(page);
+            const TRect change = Union(presenter.Present(page));
             if (step == Black) {
                 // Black takes the frame shown least lately.
                 const int lost = lastUse[0] <= lastUse[1] ? 0 : 1;
@@ -152,22 +159,22 @@ TEST(PresenterTest, PointerSizedChangeConvertsOnlyItsRows) {
     // old and new place.
     for (int y = 100; y < 132; ++y)
         for (int x = 200; x < 232; ++x) d.At(x, y) = 9;
-    EXPECT_EQ(presenter.Present(d.Visible()), (TRect{200, 100, 232, 132}));
+    EXPECT_EQ(Union(presenter.Present(d.Visible())), (TRect{200, 100, 232, 132}));
     for (int y = 100; y < 135; ++y)
         for (int x = 200; x < 237; ++x) d.At(x, y) = (x >= 205 && y >= 103) ? 9 : 0;
-    EXPECT_EQ(presenter.Present(d.Visible()), (TRect{200, 100, 237, 135}));
-    EXPECT_EQ(presenter.Present(d.Visible()), TRect{}) << "a present with no change";
+    EXPECT_EQ(presenter.Present(d.Visible()), (std::vector<TRect>{{200, 100, 237, 135}}));
+    EXPECT_TRUE(presenter.Present(d.Visible()).empty()) << "a present with no change";
     EXPECT_EQ(FrameOf(presenter), FullConversion(d.Visible()));
 }
 
 TEST(PresenterTest, NewPageSizeAndBlackBeforeAnyPage) {
     Presenter presenter;
-    EXPECT_EQ(presenter.Present({}), TRect{}) << "the frame starts black";
+    EXPECT_TRUE(presenter.Present({}).empty()) << "the frame starts black";
     EXPECT_EQ(presenter.Width(), 800);
     EXPECT_EQ(presenter.Height(), 600);
     Display d(16, 8, 16);
     d.palette[0] = {10, 20, 30, 0};
-    EXPECT_EQ(presenter.Present(d.Visible()), (TRect{0, 0, 16, 8}));
+    EXPECT_EQ(presenter.Present(d.Visible()), (std::vector<TRect>{{0, 0, 16, 8}}));
     EXPECT_EQ(presenter.Width(), 16);
     EXPECT_EQ(FrameOf(presenter), std::vector<std::uint32_t>(16 * 8, 0x0A141Eu));
 }

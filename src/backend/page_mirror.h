@@ -1,4 +1,4 @@
-// What a window shows of the page, kept in the page's own 8-bit form with
+// What an output shows of the page, kept in the page's own 8-bit form with
 // its palette: the next page is compared against it, so a screen draws and
 // sends only what really differs from what is on show, whichever page of a
 // flip chain that is.
@@ -9,14 +9,18 @@
 #include <vector>
 
 #include "backend/backend.h"
-#include "backend/presenter.h"
+#include "backend/change_tracker.h"
+#include "backend/palette_lookup.h"
 #include "base/wintypes.h"
 
 namespace backend {
 
+// A screen shows a page by telling its mirror of every page the display
+// gives it (Show), and when it draws, asking the mirror what to draw
+// (Update) and drawing those rectangles of Pixels() through Lookup().
 class PageMirror {
 public:
-    explicit PageMirror(PixelLayout layout = PixelLayout::Xrgb) : layout_(layout) { Resize(800, 600); }
+    explicit PageMirror(PixelLayout layout = PixelLayout::Xrgb) : lookup_(layout) { Resize(800, 600); }
 
     // More separate rectangles than this are sent as the one that holds them.
     static constexpr std::size_t kMaxRects = 8;
@@ -29,7 +33,7 @@ public:
 
     // Takes the page last shown in and returns the page rectangles whose
     // colours now differ from what the mirror held, bands of neighbouring
-    // changed rows in row order (at most kMaxRects). A page without pixels
+    // changed rows in row order (at most kMaxRects). A page that ShowsBlack
     // is black at the size last taken. A new size or palette, or a mirror
     // that was told to forget, gives the whole page.
     std::vector<TRect> Update();
@@ -38,43 +42,32 @@ public:
         return Update();
     }
 
-    // The next Update gives the whole page.
+    // What the output shows is not the mirror's any longer (a box was laid
+    // over it): the next Update gives the whole page.
     void Forget() { known_ = false; }
+
+    // Takes another size, as a page of that size would: the next Update
+    // gives the whole page, black if the page ShowsBlack.
+    void Resize(int width, int height);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
     // The mirrored page, rows Width() bytes apart, and the colour of each
     // index in the mirror's pixel layout.
     const std::uint8_t* Pixels() const { return pixels_.data(); }
-    const std::array<std::uint32_t, 256>& Lookup() const { return lookup_; }
+    const std::array<std::uint32_t, 256>& Lookup() const { return lookup_.Table(); }
 
 private:
-    // Where one page of a flip chain may differ from the mirror.
-    struct PageChange {
-        const std::uint8_t* pixels = nullptr;
-        bool all = true;  // anywhere
-        TRect area;    // else only here
-        void Add(const TRect& a) {
-            if (!all) area.Add(a);
-        }
-    };
-    void Resize(int width, int height);
-    void TakePalette(const PALETTEENTRY* palette);
-    PageChange& ChangeOf(const std::uint8_t* pixels);
-    void MirrorChanged(const PageChange& taken, const TRect& changed);
-    std::vector<TRect> TakeChange(const VisiblePage& page, PageChange& change);
+    std::vector<TRect> TakeBlack();
+    std::vector<TRect> TakeChange(const VisiblePage& page);
 
-    PixelLayout layout_;
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;
-    std::array<PALETTEENTRY, 256> palette_{};  // the palette lookup_ was made from, when paletteKnown_
-    bool paletteKnown_ = false;
-    std::array<std::uint32_t, 256> lookup_{};
-    bool known_ = false;  // pixels_ and lookup_ are what the window shows
+    PaletteLookup lookup_;
+    bool known_ = false;  // pixels_ and lookup_ are what the output shows
     VisiblePage page_;    // the page last shown
-    PageChange pages_[2];
-    int lastPage_ = 0;    // the record a new page replaces is the other one
+    ChangeTracker tracker_;
 };
 
 }  // namespace backend

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "backend/presenter.h"
+#include "backend/backend.h"
 #include "backend/viewport.h"
 
 namespace backend {

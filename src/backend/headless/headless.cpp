@@ -5,22 +5,15 @@ namespace backend {
 
 void Headless::ShowPage(const VisiblePage& page) {
     visible_ = page;
-    if (hasShown_ && shown_.pixels == page.pixels && shown_.changeKnown && page.changeKnown) {
-        shown_.changed.Add(page.changed);
-        shown_.palette = page.palette;
-        return;
-    }
-    // A change not known stays unknown for these pixels; other pixels start
-    // again.
-    const bool sameUnknown = hasShown_ && shown_.pixels == page.pixels;
-    shown_ = page;
-    if (sameUnknown) shown_.changeKnown = false;
-    hasShown_ = true;
+    shown_.Note(page);
 }
 
 VisiblePage Headless::TakeShown() {
-    hasShown_ = false;
-    return shown_;
+    VisiblePage page = visible_;
+    if (!page.pixels) return page;
+    page.changeKnown = true;
+    page.changed = shown_.Take(page);
+    return page;
 }
 
 bool Headless::PollEvent(Event& event) {

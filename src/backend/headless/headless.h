@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backend/backend.h"
+#include "backend/change_tracker.h"
 
 namespace backend {
 
@@ -39,9 +40,10 @@ public:
 
     // What was recorded.
     const VisiblePage& Visible() const { return visible_; }
-    // The page last shown, naming the rows that every showing of these same
-    // pixels named since the previous call: what a backend presenting now
-    // would have to look at for this page.
+    // The page last shown, naming everything the display wrote to these
+    // pixels since they were last taken (the whole page, the first time):
+    // what a backend that keeps what each page showed would have to look at
+    // for this page now.
     VisiblePage TakeShown();
     bool PointerVisible() const { return pointerVisible_; }
     std::optional<TPoint> LastWarp() const { return lastWarp_; }
@@ -56,8 +58,7 @@ private:
     std::uint32_t now_ = 0;
     bool stepped_ = false;
     VisiblePage visible_;
-    VisiblePage shown_;
-    bool hasShown_ = false;
+    ChangeTracker shown_;
     bool pointerVisible_ = true;
     std::optional<TPoint> lastWarp_;
     int warpCount_ = 0;

@@ -1,7 +1,8 @@
 // The renderer's way to the window: the presenter's frames in streaming
-// textures, fed with the changed area, and the whole window drawn again
+// textures, fed with the changed rectangles, and the whole window drawn again
 // from them whenever anything shows differently.
 #include <algorithm>
+#include <vector>
 
 #include "backend/presenter.h"
 #include "backend/sdl/sdl_output.h"
@@ -93,21 +94,21 @@ private:
     // Brings the texture of the page on show up to date; true when the
     // window shows something different now.
     bool Upload() {
-        TRect change = presenter_.Present();
+        std::vector<TRect> changes = presenter_.Present();
         pageChanged_ = false;
         if (presenter_.Width() != textureWidth_ || presenter_.Height() != textureHeight_) {
             std::string ignored;
             if (!MakeTextures(ignored)) return false;
         }
-        if (uploadAll_) change = {0, 0, presenter_.Width(), presenter_.Height()};
+        if (uploadAll_) changes.assign(1, TRect{0, 0, presenter_.Width(), presenter_.Height()});
         uploadAll_ = false;
-        if (!change.Empty()) {
+        for (const TRect& change : changes) {
             const SDL_Rect rect{change.Left, change.Top, change.Right - change.Left, change.Bottom - change.Top};
             const std::uint32_t* first = presenter_.Frame() + std::size_t(change.Top) * presenter_.Pitch() + change.Left;
             SDL_UpdateTexture(textures_[presenter_.Slot()], &rect, first, presenter_.Pitch() * int(sizeof(std::uint32_t)));
         }
         // A flip shows the other frame even when nothing on it changed.
-        const bool shown = !change.Empty() || presenter_.Slot() != shownSlot_;
+        const bool shown = !changes.empty() || presenter_.Slot() != shownSlot_;
         shownSlot_ = presenter_.Slot();
         return shown;
     }

@@ -121,9 +121,9 @@ void SdlScreen::Measure() {
 }
 
 void SdlScreen::Show(const VisiblePage& page) {
-    // Until the program first draws, the pages hold whatever the display
-    // made them with; the form's black background shows instead.
-    output_->Show(page.drawn ? page : VisiblePage{});
+    // Until the program first draws, the output shows black (ShowsBlack),
+    // and the page's size is not yet the one to fit.
+    output_->Show(page);
     if (page.pixels && page.drawn && (page.width != pageSize_.width || page.height != pageSize_.height)) {
         pageSize_ = {page.width, page.height};
         Measure();

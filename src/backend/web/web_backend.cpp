@@ -186,8 +186,7 @@ void WebBackend::Measure() {
 }
 
 void WebBackend::ShowPage(const VisiblePage& page) {
-    // Nothing drawn yet: the pixels are undefined and the screen is black.
-    mirror_.Show(page.drawn ? page : VisiblePage{});
+    mirror_.Show(page);
     pageChanged_ = true;
 }
 
