@@ -414,22 +414,6 @@ INSTANTIATE_TEST_SUITE_P(Check, CheckBroken, ::testing::ValuesIn(BrokenBoards())
 
 // --- the clicks a player makes: zentil-check --script and --points ---
 
-struct Ran {
-    int status = -1;
-    std::string out;
-};
-
-Ran Command(const std::string& command) {
-    Ran run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
-
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 struct Clickable {
@@ -451,7 +435,7 @@ TEST_P(CheckScript, PlayedItTogglesEveryHair) {
     CopyDemo(board);
     c.breakIt(board);
     const fs::path build = ZENTIL_BINARY_DIR;
-    const Ran check = Command(Quoted(build / "zentil-check") + " --points --script " + Quoted(dir.Path() / "script") +
+    const fixtures::Ran check = fixtures::RunCommand(Quoted(build / "zentil-check") + " --points --script " + Quoted(dir.Path() / "script") +
                               " " + Quoted(board) + " 2>&1");
     ASSERT_EQ(check.status, c.unclickable ? 1 : 0) << check.out;
 
@@ -465,7 +449,7 @@ TEST_P(CheckScript, PlayedItTogglesEveryHair) {
     }
     ASSERT_EQ(script.substr(script.size() - 14), "state\nkey esc\n") << script;
     fixtures::WriteText((dir.Path() / "with-state").string(), script);
-    const Ran play = Command(Quoted(build / "zentil-replay") + " -C " + Quoted(board) + " " +
+    const fixtures::Ran play = fixtures::RunCommand(Quoted(build / "zentil-replay") + " -C " + Quoted(board) + " " +
                              Quoted(dir.Path() / "with-state") + " 2>&1");
     ASSERT_EQ(play.status, 0) << play.out;
     EXPECT_NE(play.out.find("\"FInTitle\":false"), std::string::npos) << "the board is open";

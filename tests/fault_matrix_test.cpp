@@ -107,13 +107,9 @@ Outcome RunReplay(const std::filesystem::path& folder, const std::string& script
     const std::string command =
         Replay + " -C '" + folder.string() + "' '" + (scratch / "script") + "' 2>'" + (scratch / "stderr") + "'";
     Outcome run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    const fixtures::Ran ran = fixtures::RunCommand(command);
+    const std::string& out = ran.out;
+    run.status = ran.status;
     std::ifstream err(scratch / "stderr");
     run.err.assign(std::istreambuf_iterator<char>(err), {});
 

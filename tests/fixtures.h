@@ -2,10 +2,12 @@
 // files, layout files, and a headless program run in a folder.
 #pragma once
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -109,5 +111,23 @@ inline void WriteBmp8(const std::string& path, int width, int height, const Pale
 }
 
 inline std::uint8_t Solid(int, int) { return 0; }
+
+// What a command run through the shell printed and its exit status (-1 when
+// it did not end by itself or could not be started).
+struct Ran {
+    int status = -1;
+    std::string out;
+};
+
+inline Ran RunCommand(const std::string& command) {
+    Ran run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
 
 }  // namespace fixtures

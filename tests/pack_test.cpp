@@ -482,8 +482,12 @@ TEST(PackProgram, NewWritesAStarterThatPacksToTheDemo) {
     const std::string layout = Slurp(dir.Path() / "start" / "zentil.dat");
     std::size_t lineEnds = 0;
     for (std::size_t i = 0; i < layout.size(); ++i) {
-        if (layout[i] == '\n') EXPECT_TRUE(i > 0 && layout[i - 1] == '\r') << "a lone LF at byte " << i;
-        if (layout[i] == '\r') EXPECT_TRUE(i + 1 < layout.size() && layout[i + 1] == '\n') << "a lone CR at byte " << i;
+        if (layout[i] == '\n') {
+            EXPECT_TRUE(i > 0 && layout[i - 1] == '\r') << "a lone LF at byte " << i;
+        }
+        if (layout[i] == '\r') {
+            EXPECT_TRUE(i + 1 < layout.size() && layout[i + 1] == '\n') << "a lone CR at byte " << i;
+        }
         lineEnds += layout[i] == '\n';
     }
     EXPECT_GT(lineEnds, 18u) << "notes follow the eighteen lines the program reads";

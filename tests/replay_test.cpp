@@ -30,13 +30,10 @@ Result RunReplay(const fixtures::TempDir& dir, const std::string& script, const 
     fixtures::WriteText(dir / "script", script);
     const std::string command =
         Replay + " -C '" + folder + "' '" + (dir / "script") + "' 2>'" + (dir / "stderr") + "'";
+    const fixtures::Ran ran = fixtures::RunCommand(command);
     Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.status = ran.status;
+    r.out = ran.out;
     std::ifstream err(dir / "stderr");
     r.err.assign(std::istreambuf_iterator<char>(err), {});
     return r;

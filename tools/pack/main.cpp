@@ -166,11 +166,26 @@ fs::path FolderToWrite(const std::string& name) {
     return path.has_filename() ? path : path.parent_path();
 }
 
+// Runs a step that writes an output folder whole; what stopped it is said
+// in one line.
+template <typename Step>
+bool Written(Step step) {
+    try {
+        step();
+        return true;
+    } catch (const BadInput& e) {
+        std::cerr << "zentil-pack: " << e.text << '\n';
+    } catch (const std::exception& e) {
+        std::cerr << "zentil-pack: " << e.what() << '\n';
+    }
+    return false;
+}
+
 // The folder made whole beside `dir`, then given its name; an existing
 // `dir` is never touched.
 int MakeStarter(const std::string& name) {
     const fs::path dir = FolderToWrite(name);
-    try {
+    const bool written = Written([&] {
         if (fs::exists(fs::symlink_status(dir))) throw BadInput{dir.string() + ": exists; give a new folder"};
         Scratch scratch(dir);
         pack::WriteStarter(scratch.Path());
@@ -179,13 +194,8 @@ int MakeStarter(const std::string& name) {
         fs::rename(scratch.Path(), dir, ec);
         if (ec) throw BadInput{dir.string() + ": cannot be written: " + ec.message()};
         scratch.Keep();
-    } catch (const BadInput& e) {
-        std::cerr << "zentil-pack: " << e.text << '\n';
-        return 2;
-    } catch (const std::exception& e) {
-        std::cerr << "zentil-pack: " << e.what() << '\n';
-        return 2;
-    }
+    });
+    if (!written) return 2;
     std::cout << "Wrote a starter board source into " << name << ": change its pictures and zentil.dat, then\n"
               << "  zentil-pack " << name << " BOARD\n";
     return 0;
@@ -204,7 +214,7 @@ void CopyLayout(const fs::path& from, const fs::path& to) {
 
 int Pack(const fs::path& source, const std::string& outName, bool dither) {
     const fs::path out = FolderToWrite(outName);
-    try {
+    const bool written = Written([&] {
         if (!fs::is_directory(source)) throw BadInput{source.string() + ": not a folder"};
         const fs::path layout = source / "zentil.dat";
         if (!fs::is_regular_file(layout)) throw BadInput{layout.string() + ": missing"};
@@ -214,13 +224,8 @@ int Pack(const fs::path& source, const std::string& outName, bool dither) {
         CopyLayout(layout, scratch.Path() / "zentil.dat");
         fs::permissions(scratch.Path(), kFolderPermissions);
         Install(scratch, out);
-    } catch (const BadInput& e) {
-        std::cerr << "zentil-pack: " << e.text << '\n';
-        return 2;
-    } catch (const std::exception& e) {
-        std::cerr << "zentil-pack: " << e.what() << '\n';
-        return 2;
-    }
+    });
+    if (!written) return 2;
     check::Result result;
     try {
         result = check::CheckFolder(out);
