@@ -87,10 +87,12 @@ install: deps-run
 
 # Every test: the unit, replay, real-X-server, browser and Wine tests, then
 # the same unit tests and short fuzz runs again under AddressSanitizer and
-# UBSan.
+# UBSan. The install test stays out of that second run with the real-X-server
+# tests: it also plays the installed program on an X server, whose system
+# libraries (D-Bus, reached through SDL) keep memory the leak checker reports.
 test: build web windows sanitize node-modules
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|web|dist|wine'
+	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|web|dist|wine' -E '^install$$'
 
 test-fast: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|web|dist|wine'
