@@ -16,8 +16,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$SOURCE_DIR/tests/scripts/dist_lib.bash"
 
 command -v unzip >/dev/null || fail "unzip not found (Debian package unzip; the Makefile installs it)"
-win=$(cache_value ZENTIL_WIN_BUILD)
-win=${win:-$SOURCE_DIR/build-win}
+win=$(windows_build)
 [ -f "$win/zentil.exe" ] || skip "no Windows build in '$win' ('make windows' builds it)"
 
 work=$(mktemp -d)

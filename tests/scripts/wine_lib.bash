@@ -4,17 +4,18 @@
 # away again, every Wine process of it ended at the end.
 # The sourcing script sets BUILD_DIR and SOURCE_DIR first.
 
+# shellcheck source=build_lib.bash
+source "$SOURCE_DIR/tests/scripts/build_lib.bash"
+
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver64
 
 # The Windows build (make windows); a test without it is shown as skipped,
 # as the release files' tests are.
 wine_require() {
-    WIN_BUILD=$(sed -n 's/^ZENTIL_WIN_BUILD:[A-Z]*=//p' "$BUILD_DIR/CMakeCache.txt" | head -n 1)
-    WIN_BUILD=${WIN_BUILD:-$SOURCE_DIR/build-win}
+    WIN_BUILD=$(windows_build)
     if [ ! -f "$WIN_BUILD/zentil.exe" ] || [ ! -f "$WIN_BUILD/zentil-replay.exe" ]; then
-        echo "SKIP: no Windows build in '$WIN_BUILD' ('make windows' builds it)"
-        exit 77
+        skip "no Windows build in '$WIN_BUILD' ('make windows' builds it)"
     fi
     [ -x "$WINE" ] || { echo "cannot run: no $WINE (Debian package wine64; 'make windows' installs it)" >&2; exit 1; }
 }
