@@ -332,9 +332,11 @@ std::string Pack(const fs::path& source, const fs::path& out) {
     return "\"" + (kBuild / "zentil-pack").string() + "\" \"" + source.string() + "\" \"" + out.string() + "\"";
 }
 
-// Each demo picture as an ordinary RGBA PNG: in the pointers and the hair
-// sheet, the white the program leaves see-through becomes transparent.
+// Each demo picture as an ordinary RGBA PNG, in a folder made for them: in
+// the pointers and the hair sheet, the white the program leaves see-through
+// becomes transparent.
 void RenderDemoAsPngs(const fs::path& to) {
+    fs::create_directories(to);
     for (const char* name : {"napis", "kurzor1", "brko", "brki", "tekstura", "kurzor2"}) {
         const std::string stem = name;
         const bool keyed = stem == "kurzor1" || stem == "kurzor2" || stem == "brki";
@@ -396,7 +398,6 @@ int Difference(const std::array<int, 3>& a, const std::array<int, 3>& b) {
 TEST(PackProgram, DemoPicturesAsPngsPackCleanAndPlayLikeTheDemo) {
     fixtures::TempDir dir;
     const fixtures::InDir inside(dir.Path());
-    fs::create_directory(dir.Path() / "src");
     RenderDemoAsPngs(dir.Path() / "src");
     ASSERT_EQ(RunCommand(Pack(dir.Path() / "src", dir.Path() / "out")), 0) << Slurp("pack.out") << Slurp("pack.err");
     EXPECT_NE(Slurp("pack.out").find("clean"), std::string::npos) << Slurp("pack.out");
@@ -424,7 +425,6 @@ TEST(PackProgram, DemoPicturesAsPngsPackCleanAndPlayLikeTheDemo) {
 TEST(PackProgram, TransparentPointerPixelsShowTheBoardThrough) {
     fixtures::TempDir dir;
     const fixtures::InDir inside(dir.Path());
-    fs::create_directory(dir.Path() / "src");
     RenderDemoAsPngs(dir.Path() / "src");
     constexpr int kSide = 24, kFrame = 4;
     std::vector<std::uint8_t> pointer;
@@ -460,7 +460,6 @@ TEST(PackProgram, TransparentPointerPixelsShowTheBoardThrough) {
 TEST(PackProgram, PackingAgainReplacesAnEarlierBoardOnly) {
     fixtures::TempDir dir;
     const fixtures::InDir inside(dir.Path());
-    fs::create_directory(dir.Path() / "src");
     RenderDemoAsPngs(dir.Path() / "src");
     ASSERT_EQ(RunCommand(Pack(dir.Path() / "src", dir.Path() / "out")), 0);
     EXPECT_EQ(RunCommand(Pack(dir.Path() / "src", dir.Path() / "out")), 0) << Slurp("pack.err");
@@ -520,7 +519,6 @@ TEST_P(PackLineEnds, ThePackedLayoutEndsItsLinesInCrLf) {
     const LineEndCase& c = GetParam();
     fixtures::TempDir dir;
     const fixtures::InDir inside(dir.Path());
-    fs::create_directory(dir.Path() / "src");
     RenderDemoAsPngs(dir.Path() / "src");
     const std::string demo = Slurp(kDemo / "zentil.dat");
     std::string source;
@@ -579,7 +577,6 @@ TEST_P(PackBadInput, OneLineNamingTheFileAndNoOutput) {
     const BadSource& c = GetParam();
     fixtures::TempDir dir;
     const fixtures::InDir inside(dir.Path());
-    fs::create_directory(dir.Path() / "src");
     RenderDemoAsPngs(dir.Path() / "src");
     c.spoil(dir.Path() / "src");
     EXPECT_EQ(RunCommand(Pack(dir.Path() / "src", dir.Path() / "out")), 2);
