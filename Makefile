@@ -22,9 +22,11 @@ WIN_PACKAGES := g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
 # desktop-file-utils and groff-base check the installed menu entry and manual page;
 # emscripten and chromium build the browser page and play it; MinGW-w64
 # builds the Windows programs and wine64 plays them; the release
-# files' tests pack and check them with the tools below.
+# files' tests pack and check them with the tools below. Xlib and the
+# Damage extension's library build the probe that times, for make
+# bench-desktop, a pointer move to the window's change.
 TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
-                 xvfb xdotool x11-apps xfonts-base desktop-file-utils groff-base \
+                 xvfb xdotool x11-apps xfonts-base desktop-file-utils groff-base libx11-dev libxdamage-dev \
                  emscripten chromium $(DIST_PACKAGES) lintian unzip $(WIN_PACKAGES) wine64
 # What the browser build needs: Debian's emscripten, which works offline.
 WEB_PACKAGES := emscripten
@@ -175,8 +177,9 @@ fuzz: sanitize
 bench: build
 	@bash bench/run.sh $(BUILD)
 
-# The real program under Xvfb: CPU per pointer move, changed rectangles
-# against whole-window redraws, and the idle title. Not part of make test.
+# The real program under Xvfb: CPU per pointer move and the latency from a
+# pointer event to the window's change, changed rectangles against
+# whole-window redraws, and the idle title. Not part of make test.
 bench-desktop: build
 	@bash bench/desktop.sh $(BUILD)
 

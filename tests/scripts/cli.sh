@@ -35,7 +35,7 @@ version=$(sed -n 's/^project(zentil VERSION \([0-9.]*\).*/\1/p' "$SOURCE_DIR/CMa
 # Every program the project builds, as its version line names it: the
 # player alone, each tool with the package after its name.
 programs=(zentil zentil-replay zentil-check zentil-pack zentil-make-demo zentil-demo-script zentil-animate
-    zentil-xwdprobe zentil-msgbox)
+    zentil-xwdprobe zentil-msgbox zentil-damageprobe)
 for program in "${programs[@]}"; do
     [ -x "$BUILD_DIR/$program" ] || fail "no $BUILD_DIR/$program"
     # Help: the usage on stdout, with a usage line and the exit statuses, in
@@ -119,6 +119,13 @@ zentil-xwdprobe      | invalid option -- '1'                                    
 zentil-msgbox        | missing operand after 'Caption'                            | Caption
 zentil-msgbox        | extra operand 'c'                                          | a b c
 zentil-msgbox        | unrecognized option '--bogus'                              | --bogus a b
+zentil-damageprobe   | missing operand                                            | --each
+zentil-damageprobe   | extra operand '2'                                          | 1 2
+zentil-damageprobe   | 'abc' is not an X window id                                | abc
+zentil-damageprobe   | '0x' is not an X window id                                 | 0x
+zentil-damageprobe   | invalid argument '0' for '--timeout' (milliseconds from 1 to 60000) | --timeout=0 5
+zentil-damageprobe   | invalid argument 'soon' for '--settle' (milliseconds from 1 to 60000) | --settle soon 5
+zentil-damageprobe   | option '--each' doesn't allow an argument                  | --each=1 5
 "
 covered=()
 while IFS='|' read -r program said words; do
@@ -132,6 +139,20 @@ done <<<"$mistakes"
 for program in "${programs[@]}"; do
     [[ " ${covered[*]} " == *" $program "* ]] || fail "the table of mistakes leaves out $program"
 done
+
+# The probe's points are read, and a bad line told, before it looks for a
+# display; with good points and no display it says so. Status 1 for both.
+printf '10 20\n30 x\n' >"$work/points"
+cmd=("$BUILD_DIR/zentil-damageprobe" 5)
+run "${cmd[@]}" <"$work/points"
+expect 1 0 1
+[ "$(cat "$work/err")" = "zentil-damageprobe: line 2 of the points, '30 x', is not \"X Y\"" ] ||
+    fail "a bad line of points gave: $(cat "$work/err")"
+printf '10 20\n' >"$work/points"
+run "${cmd[@]}" <"$work/points"
+expect 1 0 1
+[ "$(cat "$work/err")" = "zentil-damageprobe: cannot open the display (is DISPLAY set?)" ] ||
+    fail "no display gave: $(cat "$work/err")"
 
 # A folder that is not there: one clear line, status 2, and no attempt at a
 # display (which would say "no display" and end with 1).

@@ -100,6 +100,24 @@ e2e_start_zentil() {
     e2e_poll e2e_find_window || e2e_fail "no window named Zentil appeared within ${E2E_WAIT}s"
 }
 
+# Starts the program on the board in folder $1 (its zentil.dat and
+# kurzor1.bmp say where the start button is, as the program reads them) and
+# opens the board with a click on the start button. ZENTIL_PRESENT passes
+# through as the caller sets it.
+e2e_open_board() {
+    local lines sign3 k1w k1h
+    mapfile -t lines < <(tr -d '\n' <"$1/zentil.dat" | tr '\r' '\n')
+    read -ra sign3 <<<"${lines[17]}"
+    read -r k1w k1h < <("$BUILD_DIR/zentil-xwdprobe" bmpsize "$1/kurzor1.bmp")
+    e2e_start_zentil "$1"
+    sleep 1
+    e2e_move "$(e2e_screen_point 10 10)"
+    sleep 0.5
+    e2e_move "$(e2e_screen_point $((sign3[4] + sign3[2] / 2 - k1w / 2)) $((sign3[5] + sign3[3] / 2 - k1h / 2)))"
+    e2e_xdotool click 1
+    sleep 1
+}
+
 e2e_find_window() {
     kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "zentil ended before its window appeared"
     E2E_WINDOW=$(e2e_xdotool search --onlyvisible --name '^Zentil$' 2>/dev/null | head -n1)

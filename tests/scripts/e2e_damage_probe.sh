@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# zentil-damageprobe against the real program on a real X server: each
+# board move it makes changes the window, and it gives one latency a move
+# and figures that agree with them; a move to where the pointer already is
+# (no motion reaches the window) and a window that is not there are told,
+# with status 1, not waited on for ever or measured as nothing.
+#
+#   bash e2e_damage_probe.sh BUILD_DIR SOURCE_DIR
+set -uo pipefail
+BUILD_DIR=$(cd "${1:?usage: e2e_damage_probe.sh BUILD_DIR SOURCE_DIR}" && pwd)
+source "$(dirname "$0")/e2e_lib.bash"
+
+content="$BUILD_DIR/demo-content"
+damageprobe="$BUILD_DIR/zentil-damageprobe"
+e2e_require
+[ -x "$damageprobe" ] || e2e_fail "no $damageprobe"
+[ -f "$content/zentil.dat" ] || e2e_fail "no demo content in $content"
+e2e_start_x
+e2e_viewport
+e2e_open_board "$content"
+
+# Twenty points down the board's right half, clear of the corner picture.
+for ((i = 0; i < 20; ++i)); do
+    e2e_to_screen $((420 + i * 17)) $((200 + i * 13))
+    echo "${E2E_POINT%,*} ${E2E_POINT#*,}"
+done >"$E2E_WORK/points"
+"$damageprobe" --each "$E2E_WINDOW" <"$E2E_WORK/points" >"$E2E_WORK/out" 2>"$E2E_WORK/err" ||
+    e2e_fail "the probe failed: $(cat "$E2E_WORK/err")"
+mapfile -t out <"$E2E_WORK/out"
+((${#out[@]} == 21)) || e2e_fail "the probe printed ${#out[@]} lines, not 20 latencies and the figures: ${out[*]}"
+read -r _ moves _ changed _ median _ p99 <<<"${out[20]}"
+[ "$moves $changed" = "20 20" ] || e2e_fail "not every board move changed the window: ${out[20]}"
+# The figures are the sorted latencies' 10th and 20th (nearest rank).
+mapfile -t sorted < <(printf '%s\n' "${out[@]:0:20}" | sort -n)
+[ "$median $p99" = "${sorted[9]} ${sorted[19]}" ] ||
+    e2e_fail "figures '${out[20]}' do not match the latencies ${out[*]:0:20}"
+((p99 < 1000)) || e2e_fail "a move took ${p99} ms to show"
+echo "20 moves: median $median ms, 99th percentile $p99 ms"
+
+# The pointer is already at the last point: no motion, told within the timeout.
+tail -n1 "$E2E_WORK/points" >"$E2E_WORK/same"
+timeout 20 "$damageprobe" --timeout=300 "$E2E_WINDOW" <"$E2E_WORK/same" >"$E2E_WORK/out" 2>"$E2E_WORK/err"
+status=$?
+((status == 1)) || e2e_fail "a move without motion ended with status $status, not 1"
+grep -q "got no pointer motion for the move to" "$E2E_WORK/err" || e2e_fail "a move without motion said: $(cat "$E2E_WORK/err")"
+
+# A window id the server does not know.
+timeout 20 "$damageprobe" 0x7ffffff <"$E2E_WORK/same" >"$E2E_WORK/out" 2>"$E2E_WORK/err"
+status=$?
+((status == 1)) || e2e_fail "an unknown window ended with status $status, not 1"
+[ "$(cat "$E2E_WORK/err")" = "zentil-damageprobe: no window 134217727 on the display" ] ||
+    e2e_fail "an unknown window said: $(cat "$E2E_WORK/err")"
+echo PASS

@@ -1,0 +1,48 @@
+// Watches one X window for the change a pointer move makes to its pixels:
+// the server's time of the motion event the window gets, and of the first
+// damage to the window after it.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+// Whatever stops the watch: no display, no such window, no Damage
+// extension, a move the window never saw. The text names it for the user.
+struct WatchError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class DamageWatch {
+public:
+    // Connects to the display DISPLAY names and starts watching `window`'s
+    // pointer motion and damage. Throws WatchError.
+    explicit DamageWatch(Window window);
+    ~DamageWatch();
+    DamageWatch(const DamageWatch&) = delete;
+    DamageWatch& operator=(const DamageWatch&) = delete;
+
+    // Lets the window come to rest: waits until it has gone `quietMs`
+    // without a change, then forgets what changed.
+    void Settle(int quietMs);
+    // Moves the pointer to screen point x, y (a warp, which the server
+    // turns into motion events as if the pointer had been moved there) and
+    // returns the milliseconds, by the server's clock, from the motion event
+    // the window got to the first damage stamped at or after it; nothing
+    // when the window did not change within `timeoutMs`. Throws WatchError
+    // when the window got no motion event in that time (the pointer already
+    // there, or the window not under it).
+    std::optional<std::uint32_t> Move(int x, int y, int timeoutMs);
+
+private:
+    // The next event within `timeoutMs`, or false.
+    bool NextEvent(XEvent& event, int timeoutMs);
+
+    Display* display_ = nullptr;
+    Window window_;
+    int damageEvent_ = 0;   // the Damage extension's first event code
+    unsigned long damage_ = 0;
+};
