@@ -2,8 +2,8 @@
 # zentil-damageprobe against the real program on a real X server: each
 # board move it makes changes the window, and it gives one latency a move
 # and figures that agree with them; a move to where the pointer already is
-# (no motion reaches the window) and a window that is not there are told,
-# with status 1, not waited on for ever or measured as nothing.
+# changes nothing and is counted so, not given a latency; a window that is
+# not there is told, with status 1.
 #
 #   bash e2e_damage_probe.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
@@ -37,12 +37,12 @@ mapfile -t sorted < <(printf '%s\n' "${out[@]:0:20}" | sort -n)
 ((p99 < 1000)) || e2e_fail "a move took ${p99} ms to show"
 echo "20 moves: median $median ms, 99th percentile $p99 ms"
 
-# The pointer is already at the last point: no motion, told within the timeout.
+# The pointer is already at the last point: the board stays as it is.
 tail -n1 "$E2E_WORK/points" >"$E2E_WORK/same"
-timeout 20 "$damageprobe" --timeout=300 "$E2E_WINDOW" <"$E2E_WORK/same" >"$E2E_WORK/out" 2>"$E2E_WORK/err"
-status=$?
-((status == 1)) || e2e_fail "a move without motion ended with status $status, not 1"
-grep -q "got no pointer motion for the move to" "$E2E_WORK/err" || e2e_fail "a move without motion said: $(cat "$E2E_WORK/err")"
+timeout 20 "$damageprobe" --each --timeout=300 "$E2E_WINDOW" <"$E2E_WORK/same" >"$E2E_WORK/out" 2>"$E2E_WORK/err" ||
+    e2e_fail "a move to where the pointer is failed: $(cat "$E2E_WORK/err")"
+[ "$(cat "$E2E_WORK/out")" = $'none\nmoves 1 changed 0 median 0 p99 0' ] ||
+    e2e_fail "a move to where the pointer is gave: $(cat "$E2E_WORK/out")"
 
 # A window id the server does not know.
 timeout 20 "$damageprobe" 0x7ffffff <"$E2E_WORK/same" >"$E2E_WORK/out" 2>"$E2E_WORK/err"

@@ -1,6 +1,7 @@
 // The damage watch over Xlib and the Damage extension.
 #include "damage_watch.h"
 
+#include <X11/Xatom.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
 
@@ -43,9 +44,14 @@ DamageWatch::DamageWatch(Window window) : window_(window) {
         XCloseDisplay(display_);
         throw WatchError("no window " + std::to_string(window_) + " on the display");
     }
-    // Other clients may watch motion on a window beside its owner; the
-    // server stamps the same event for each of them.
-    XSelectInput(display_, window_, PointerMotionMask);
+    // The motion events themselves may never reach us: a full-screen
+    // program grabs the pointer, and a grab sends them to it alone. So the
+    // move's time is read from a property change on a window of our own,
+    // asked for right behind the warp: the server handles requests of one
+    // client in order and stamps both with its clock of that moment.
+    clock_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    tick_ = XInternAtom(display_, "ZENTIL_DAMAGEPROBE_TICK", False);
+    XSelectInput(display_, clock_, PropertyChangeMask);
     damage_ = XDamageCreate(display_, window_, XDamageReportNonEmpty);
     XSync(display_, False);
     if (lastError) {
@@ -56,6 +62,7 @@ DamageWatch::DamageWatch(Window window) : window_(window) {
 
 DamageWatch::~DamageWatch() {
     XDamageDestroy(display_, damage_);
+    XDestroyWindow(display_, clock_);
     XCloseDisplay(display_);
 }
 
@@ -81,13 +88,14 @@ void DamageWatch::Settle(int quietMs) {
 
 std::optional<std::uint32_t> DamageWatch::Move(int x, int y, int timeoutMs) {
     XWarpPointer(display_, None, DefaultRootWindow(display_), 0, 0, 0, 0, x, y);
+    XChangeProperty(display_, clock_, tick_, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
     XFlush(display_);
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     std::optional<Time> moved;
     XEvent event;
     while (NextEvent(event, MsLeft(deadline))) {
-        if (event.type == MotionNotify && !moved) {
-            moved = event.xmotion.time;
+        if (event.type == PropertyNotify && event.xproperty.atom == tick_) {
+            moved = event.xproperty.time;
         } else if (event.type == damageEvent_ + XDamageNotify) {
             const auto& notice = reinterpret_cast<const XDamageNotifyEvent&>(event);
             XDamageSubtract(display_, damage_, None, None);
@@ -96,8 +104,5 @@ std::optional<std::uint32_t> DamageWatch::Move(int x, int y, int timeoutMs) {
             if (moved && NotBefore(notice.timestamp, *moved)) return std::uint32_t(notice.timestamp - *moved);
         }
     }
-    if (!moved)
-        throw WatchError("window " + std::to_string(window_) + " got no pointer motion for the move to " +
-                         std::to_string(x) + "," + std::to_string(y));
     return std::nullopt;
 }

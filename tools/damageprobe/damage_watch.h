@@ -1,6 +1,6 @@
 // Watches one X window for the change a pointer move makes to its pixels:
-// the server's time of the motion event the window gets, and of the first
-// damage to the window after it.
+// the server's time of the move, and of the first damage to the window
+// after it.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -11,7 +11,7 @@
 #include <string>
 
 // Whatever stops the watch: no display, no such window, no Damage
-// extension, a move the window never saw. The text names it for the user.
+// extension. The text names it for the user.
 struct WatchError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -19,7 +19,7 @@ struct WatchError : std::runtime_error {
 class DamageWatch {
 public:
     // Connects to the display DISPLAY names and starts watching `window`'s
-    // pointer motion and damage. Throws WatchError.
+    // damage. Throws WatchError.
     explicit DamageWatch(Window window);
     ~DamageWatch();
     DamageWatch(const DamageWatch&) = delete;
@@ -30,11 +30,9 @@ public:
     void Settle(int quietMs);
     // Moves the pointer to screen point x, y (a warp, which the server
     // turns into motion events as if the pointer had been moved there) and
-    // returns the milliseconds, by the server's clock, from the motion event
-    // the window got to the first damage stamped at or after it; nothing
-    // when the window did not change within `timeoutMs`. Throws WatchError
-    // when the window got no motion event in that time (the pointer already
-    // there, or the window not under it).
+    // returns the milliseconds, by the server's clock, from the move to the
+    // first damage stamped at or after it; nothing when the window did not
+    // change within `timeoutMs`.
     std::optional<std::uint32_t> Move(int x, int y, int timeoutMs);
 
 private:
@@ -43,6 +41,8 @@ private:
 
     Display* display_ = nullptr;
     Window window_;
+    Window clock_ = 0;      // our own unmapped window, whose property changes the server stamps
+    Atom tick_ = 0;
     int damageEvent_ = 0;   // the Damage extension's first event code
     unsigned long damage_ = 0;
 };

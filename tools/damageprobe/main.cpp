@@ -1,6 +1,6 @@
 // zentil-damageprobe: moves the pointer to each point read from standard
 // input and prints how long the real program's window took to change, by the
-// X server's clock: from the motion event to the first damage after it.
+// X server's clock: from the move to the first damage after it.
 // zentil-damageprobe --help says more.
 #include <charconv>
 #include <cstdio>
@@ -22,9 +22,9 @@ Usage: zentil-damageprobe [OPTION]... WINDOW < POINTS
 
 Moves the pointer of the X display DISPLAY names to each point of POINTS,
 one "X Y" a line in screen pixels, and measures by the X server's clock the
-milliseconds from the motion event WINDOW (an X window id, decimal or 0x
-hex) gets to the first damage to WINDOW after it. Before each move the
-window is let come to rest. Prints one line:
+milliseconds from the server taking the move to the first damage to WINDOW
+(an X window id, decimal or 0x hex) after it. Before each move the window
+is let come to rest. Prints one line:
   moves N changed C median MS p99 MS
 where C counts the moves that changed the window within the timeout and the
 median and the 99th percentile are theirs (nearest rank; 0 when none).
@@ -39,8 +39,8 @@ OPTIONS
 
 EXIT STATUS
   0   the figures were printed
-  1   no display, no such window, no Damage extension, a move the window
-      got no motion event for, or a line of POINTS that is not "X Y"
+  1   no display, no such window, no Damage extension, or a line of
+      POINTS that is not "X Y"
   2   a mistake on the command line
 )"};
 
