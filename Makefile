@@ -3,6 +3,8 @@
 
 BUILD      ?= build
 SAN_BUILD  ?= build-san
+FUZZ_BUILD ?= build-fuzz
+COV_BUILD  ?= build-cov
 WEB_BUILD  ?= build-web
 WIN_BUILD  ?= build-win
 DIST       ?= dist
@@ -25,7 +27,8 @@ WIN_PACKAGES := g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
 # files' tests pack and check them with the tools below. Xlib and the
 # Damage extension's library build the probe that times, for make
 # bench-desktop, a pointer move to the window's change.
-TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
+# llvm-14 reads the fuzz corpus's coverage (llvm-profdata-14, llvm-cov-14).
+TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev llvm-14 \
                  xvfb xdotool x11-apps xfonts-base desktop-file-utils groff-base libx11-dev libxdamage-dev \
                  emscripten chromium $(DIST_PACKAGES) lintian unzip $(WIN_PACKAGES) wine64
 # What the browser build needs: Debian's emscripten, which works offline.
@@ -43,7 +46,7 @@ PREFIX ?= /usr/local
 # build (and so to zentil --version).
 VERSION := $(shell sed -n 's/^project(zentil VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)
 
-.PHONY: all deps deps-run build build-run run install test test-fast sanitize fuzz bench bench-desktop demo clean \
+.PHONY: all deps deps-run build build-run run install test test-fast sanitize fuzz fuzz-coverage bench bench-desktop demo clean \
         web windows serve-web bench-web node-modules dist dist-deb dist-web dist-windows dist-partial
 
 all: build
@@ -165,14 +168,35 @@ dist-partial: dist-deb dist-web build-run
 	fi
 	@ls -l $(DIST)
 
+configure-san = @CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DZENTIL_SANITIZE=ON -DZENTIL_FUZZ=ON -DCMAKE_CXX_FLAGS=-O1 >/dev/null
+
 sanitize: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-	  -DZENTIL_SANITIZE=ON -DZENTIL_FUZZ=ON -DCMAKE_CXX_FLAGS=-O1 >/dev/null
+	$(configure-san)
 	@cmake --build $(SAN_BUILD) -j $(JOBS)
 
-fuzz: sanitize
-	@status=0; for t in $(SAN_BUILD)/*_fuzz; do \
-	  fuzz/run.sh $$t fuzz/corpus/$$(basename $$t) $(FUZZ_SECONDS) || status=1; done; exit $$status
+# Each fuzz target runs FUZZ_SECONDS in the build without sanitizers
+# ($(FUZZ_BUILD): libFuzzer alone, for throughput); what reaches new code is
+# merged into fuzz/corpus/TARGET (commit it), and the whole corpus then runs
+# once through the sanitizer build ($(SAN_BUILD)), as CI's short runs do.
+fuzz: deps
+	$(configure-san)
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZENTIL_FUZZ=ON >/dev/null
+	@cmake --build $(SAN_BUILD) -j $(JOBS) --target fuzzers
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	@status=0; for t in $(FUZZ_BUILD)/*_fuzz; do name=$$(basename $$t); \
+	  fuzz/run.sh --keep --check $(SAN_BUILD)/$$name $$t fuzz/corpus/$$name $(FUZZ_SECONDS) || status=1; \
+	done; exit $$status
+
+# Line coverage of src/ over the fuzz corpus: $(COV_BUILD)/coverage/report.txt
+# (per file and in total) and $(COV_BUILD)/coverage/html/index.html (every
+# line, with the lines no input reaches marked).
+fuzz-coverage: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(COV_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DZENTIL_FUZZ=ON -DZENTIL_COVERAGE=ON >/dev/null
+	@cmake --build $(COV_BUILD) -j $(JOBS) --target fuzzers
+	@bash fuzz/coverage.sh $(COV_BUILD)
 
 bench: build
 	@bash bench/run.sh $(BUILD)
@@ -191,4 +215,4 @@ demo: deps-run
 	@bash tools/demo-session/run.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD) $(WIN_BUILD) $(DIST)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(COV_BUILD) $(WEB_BUILD) $(WIN_BUILD) $(DIST)
