@@ -17,8 +17,7 @@ rm -rf "$out" && mkdir -p "$out/raw"
 targets=()
 for t in "$build"/*_fuzz; do
     name=$(basename "$t")
-    # -runs=0: only the corpus, each input once; the run happens in a
-    # scratch folder, as the events target leaves the current one.
+    # -runs=0: only the corpus, each input once.
     LLVM_PROFILE_FILE="$out/raw/$name.profraw" "$t" -runs=0 "$source_dir/fuzz/corpus/$name" \
         >"$out/$name.log" 2>&1 || { echo "coverage.sh: $name failed on its corpus" >&2; tail -n 30 "$out/$name.log" >&2; exit 1; }
     targets+=("$t")
@@ -29,10 +28,15 @@ done
 # others add their own harness, which is not reported.
 objects=("${targets[0]}")
 for t in "${targets[@]:1}"; do objects+=(-object "$t"); done
-only_src=(-ignore-filename-regex "^(${source_dir}/)?(tools|tests|fuzz|bench)/|/usr/")
-"$cov" report "${objects[@]}" -instr-profile="$out/corpus.profdata" "${only_src[@]}" >"$out/report.txt"
+# The paths the build recorded may be relative to it (ccache with a base
+# folder makes them so): llvm-cov reads the sources from the build folder.
+cd "$build"
+only_src=(-ignore-filename-regex '(^|/)(tools|tests|fuzz|bench|usr)/')
+# Functions the targets share but were built into each (inline ones) give
+# warnings of mismatched data; the counts of the rest stand.
+"$cov" report "${objects[@]}" -instr-profile="$out/corpus.profdata" "${only_src[@]}" >"$out/report.txt" 2>"$out/warnings.txt"
 "$cov" show "${objects[@]}" -instr-profile="$out/corpus.profdata" "${only_src[@]}" \
-    -format=html -show-line-counts-or-regions -output-dir="$out/html" >/dev/null
+    -format=html -show-line-counts-or-regions -output-dir="$out/html" >/dev/null 2>>"$out/warnings.txt"
 echo "Line coverage of src/ over the fuzz corpus ($(ls "$out/raw" | wc -l) targets):"
 tail -n 1 "$out/report.txt"
 echo "Per file: $out/report.txt; every line: $out/html/index.html"

@@ -5,7 +5,14 @@
 // painted title keeps both pages alike, with one piece of each page in its
 // pointer's queue; a board move leaves the pointer off the corner picture; a
 // toggle leaves both pages alike; Esc on the board ends the program; a
-// complete picture set raises no message.
+// complete picture set raises no message; and once the session is gone, no
+// display object is left.
+//
+// What one input may leave for the next: only the picture files, written
+// once at the start and only ever read by the program, and the layout file,
+// written whole for each input. Every input gets a new session (backend,
+// application, form, display), and the check that no display object
+// outlives it keeps any of those from reaching the next input.
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +30,7 @@
 #include "../tests/fixtures.h"
 #include "../tests/toy.h"
 #include "common/session.h"
+#include "ddraw/ddraw.h"
 
 namespace {
 
@@ -113,14 +121,18 @@ constexpr int HairNumbers = 14, SignNumbers = 6;
 constexpr int LayoutNumbers = 14 * HairNumbers + 3 * SignNumbers;
 
 // The toy layout's numbers in file order (rectangles as left, top, width,
-// height; the second copy's place before the two ordinary places).
-std::array<std::int32_t, LayoutNumbers> ToyNumbers() {
-    std::array<std::int32_t, LayoutNumbers> n{};
-    std::istringstream in(toy::Layout());
-    std::string heading;
-    std::getline(in, heading);
-    for (std::int32_t& v : n) in >> v;
-    return n;
+// height; the second copy's place before the two ordinary places), read
+// once: every input starts from a copy.
+const std::array<std::int32_t, LayoutNumbers>& ToyNumbers() {
+    static const auto numbers = [] {
+        std::array<std::int32_t, LayoutNumbers> n{};
+        std::istringstream in(toy::Layout());
+        std::string heading;
+        std::getline(in, heading);
+        for (std::int32_t& v : n) in >> v;
+        return n;
+    }();
+    return numbers;
 }
 
 // A value for one bent number: the edges of the range and of the page are
@@ -201,28 +213,9 @@ void Check(HeadlessSession& s, Kind kind, bool wasBoard, const std::array<bool, 
         Broken("a toggle left the pages different");
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Root = std::make_unique<fixtures::TempDir>();
-    for (std::size_t set = 0; set < SetCount; ++set) WriteSet(Sets[set], SetFolder(set));
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Bytes in(data, size);
-    const std::size_t set = in.U8() % SetCount;
-
-    // The layout: the toy one with a few numbers bent.
-    auto numbers = ToyNumbers();
-    for (int bends = in.U8() % 16; bends > 0; --bends) {
-        std::int32_t& n = numbers[in.U8() % LayoutNumbers];
-        n = BentValue(in, n);
-    }
-    const std::string folder = SetFolder(set);
-    fixtures::WriteText(folder + "/zentil.dat", LayoutText(numbers));
-    const InFolder inFolder(folder);
-
+// Starts the program in the current folder and plays the rest of the input
+// on it, checking after every event; the session ends with the call.
+void PlayEvents(Bytes& in, bool completeSet) {
     HeadlessSession s;
     s.Start();
     bool active = true;
@@ -315,7 +308,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             active = !active;
             break;
         }
-        Check(s, kind, wasBoard, togglesBefore, Sets[set].missing.empty());
+        Check(s, kind, wasBoard, togglesBefore, completeSet);
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Root = std::make_unique<fixtures::TempDir>();
+    for (std::size_t set = 0; set < SetCount; ++set) WriteSet(Sets[set], SetFolder(set));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Bytes in(data, size);
+    const std::size_t set = in.U8() % SetCount;
+
+    // The layout: the toy one with a few numbers bent.
+    auto numbers = ToyNumbers();
+    for (int bends = in.U8() % 16; bends > 0; --bends) {
+        std::int32_t& n = numbers[in.U8() % LayoutNumbers];
+        n = BentValue(in, n);
+    }
+    const std::string folder = SetFolder(set);
+    fixtures::WriteText(folder + "/zentil.dat", LayoutText(numbers));
+    const InFolder inFolder(folder);
+    PlayEvents(in, Sets[set].missing.empty());
+    const DirectDrawCounts left = LiveDirectDrawObjects();
+    if (left.objects || left.surfaces || left.palettes) Broken("a display object outlived its session");
     return 0;
 }
