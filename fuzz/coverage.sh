@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make fuzz-coverage: runs every input of each fuzz target's corpus once
 # through the coverage build and writes the line coverage of src/:
-# BUILD/coverage/report.txt and BUILD/coverage/html/.
+# BUILD/coverage/report.txt, BUILD/coverage/unreached.txt and
+# BUILD/coverage/html/.
 # usage: coverage.sh BUILD
 set -euo pipefail
 build=$(cd "${1:?usage: coverage.sh BUILD}" && pwd)
@@ -37,6 +38,12 @@ only_src=(-ignore-filename-regex '(^|/)(tools|tests|fuzz|bench|usr)/')
 "$cov" report "${objects[@]}" -instr-profile="$out/corpus.profdata" "${only_src[@]}" >"$out/report.txt" 2>"$out/warnings.txt"
 "$cov" show "${objects[@]}" -instr-profile="$out/corpus.profdata" "${only_src[@]}" \
     -format=html -show-line-counts-or-regions -output-dir="$out/html" >/dev/null 2>>"$out/warnings.txt"
+# Every line no input reaches, as FILE:LINE: SOURCE, for reading the gaps.
+"$cov" show "${objects[@]}" -instr-profile="$out/corpus.profdata" "${only_src[@]}" -show-line-counts \
+    2>>"$out/warnings.txt" | awk '
+    /^[^ ].*:$/ { file = substr($0, 1, length($0) - 1); next }
+    match($0, /^ *[0-9]+\| *0\|/) { split($0, parts, "|"); sub(/^ */, "", parts[1]);
+        print file ":" parts[1] ": " substr($0, RLENGTH + 1) }' >"$out/unreached.txt"
 echo "Line coverage of src/ over the fuzz corpus ($(ls "$out/raw" | wc -l) targets):"
 tail -n 1 "$out/report.txt"
-echo "Per file: $out/report.txt; every line: $out/html/index.html"
+echo "Per file: $out/report.txt; lines no input reaches: $out/unreached.txt; every line: $out/html/index.html"
