@@ -79,7 +79,7 @@ board_run() {
 }
 
 # Opens the board the way $1 names and prints the probe's line: "moves N
-# changed C median MS p99 MS".
+# changed C median MS p99 MS probe-median US probe-p99 US".
 latency_run() {
     open_board "$1"
     local figures
@@ -113,10 +113,12 @@ verdict=$(awk -v r="$ratio" 'BEGIN { print (r <= 0.3 ? "met" : "NOT met") }')
 echo "  ratio                              $ratio  (target <= 0.30: $verdict)"
 echo "Latency from the pointer event entering the X server to the window changing ($latency_moves moves, each from rest):"
 for way in "changed rectangles (its own choice)|" "whole window (SDL renderer)|renderer"; do
-    read -r _ n _ changed _ median _ p99 <<<"$(latency_run "${way#*|}")"
+    read -r _ n _ changed _ median _ p99 _ probe_median _ probe_p99 <<<"$(latency_run "${way#*|}")"
     printf '  %-34s median %3d ms  99th percentile %3d ms  (%d of %d moves changed it)\n' \
         "${way%|*}" "$median" "$p99" "$changed" "$n"
+    printf '  %-34s median %6d us  99th percentile %6d us\n' "  as the probe saw it" "$probe_median" "$probe_p99"
 done
+echo "  (the server counts whole milliseconds; the probe's clock adds its trips to and from the server)"
 echo "Idle on the title over ${idle_seconds} s (the sign blinks once a second):"
 idle_surface=$(idle_run "")
 idle_renderer=$(idle_run renderer)

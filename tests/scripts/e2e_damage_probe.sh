@@ -28,20 +28,26 @@ done >"$E2E_WORK/points"
     e2e_fail "the probe failed: $(cat "$E2E_WORK/err")"
 mapfile -t out <"$E2E_WORK/out"
 ((${#out[@]} == 21)) || e2e_fail "the probe printed ${#out[@]} lines, not 20 latencies and the figures: ${out[*]}"
-read -r _ moves _ changed _ median _ p99 <<<"${out[20]}"
+read -r _ moves _ changed _ median _ p99 _ probe_median _ probe_p99 <<<"${out[20]}"
 [ "$moves $changed" = "20 20" ] || e2e_fail "not every board move changed the window: ${out[20]}"
-# The figures are the sorted latencies' 10th and 20th (nearest rank).
-mapfile -t sorted < <(printf '%s\n' "${out[@]:0:20}" | sort -n)
-[ "$median $p99" = "${sorted[9]} ${sorted[19]}" ] ||
+# The figures are the sorted latencies' 10th and 20th (nearest rank), by
+# each clock; the probe's clock sees at least what the server's does.
+mapfile -t ms < <(printf '%s\n' "${out[@]:0:20}" | awk '{ print $1 }' | sort -n)
+mapfile -t us < <(printf '%s\n' "${out[@]:0:20}" | awk '{ print $2 }' | sort -n)
+[ "$median $p99 $probe_median $probe_p99" = "${ms[9]} ${ms[19]} ${us[9]} ${us[19]}" ] ||
     e2e_fail "figures '${out[20]}' do not match the latencies ${out[*]:0:20}"
+for line in "${out[@]:0:20}"; do
+    read -r m u <<<"$line"
+    ((u + 1000 >= m * 1000)) || e2e_fail "the probe saw $u us where the server counted $m ms"
+done
 ((p99 < 1000)) || e2e_fail "a move took ${p99} ms to show"
-echo "20 moves: median $median ms, 99th percentile $p99 ms"
+echo "20 moves: median $median ms ($probe_median us by the probe), 99th percentile $p99 ms ($probe_p99 us)"
 
 # The pointer is already at the last point: the board stays as it is.
 tail -n1 "$E2E_WORK/points" >"$E2E_WORK/same"
 timeout 20 "$damageprobe" --each --timeout=300 "$E2E_WINDOW" <"$E2E_WORK/same" >"$E2E_WORK/out" 2>"$E2E_WORK/err" ||
     e2e_fail "a move to where the pointer is failed: $(cat "$E2E_WORK/err")"
-[ "$(cat "$E2E_WORK/out")" = $'none\nmoves 1 changed 0 median 0 p99 0' ] ||
+[ "$(cat "$E2E_WORK/out")" = $'none\nmoves 1 changed 0 median 0 p99 0 probe-median 0 probe-p99 0' ] ||
     e2e_fail "a move to where the pointer is gave: $(cat "$E2E_WORK/out")"
 
 # A window id the server does not know.

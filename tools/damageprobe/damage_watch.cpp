@@ -86,11 +86,12 @@ void DamageWatch::Settle(int quietMs) {
     } while (NextEvent(event, quietMs));
 }
 
-std::optional<std::uint32_t> DamageWatch::Move(int x, int y, int timeoutMs) {
+std::optional<DamageWatch::Latency> DamageWatch::Move(int x, int y, int timeoutMs) {
     XWarpPointer(display_, None, DefaultRootWindow(display_), 0, 0, 0, 0, x, y);
     XChangeProperty(display_, clock_, tick_, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
     XFlush(display_);
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto sent = Clock::now();
+    const auto deadline = sent + std::chrono::milliseconds(timeoutMs);
     std::optional<Time> moved;
     XEvent event;
     while (NextEvent(event, MsLeft(deadline))) {
@@ -101,7 +102,10 @@ std::optional<std::uint32_t> DamageWatch::Move(int x, int y, int timeoutMs) {
             XDamageSubtract(display_, damage_, None, None);
             // Damage stamped before the move is what the window was still
             // drawing of the one before.
-            if (moved && NotBefore(notice.timestamp, *moved)) return std::uint32_t(notice.timestamp - *moved);
+            if (moved && NotBefore(notice.timestamp, *moved)) {
+                const auto seen = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent);
+                return Latency{std::uint32_t(notice.timestamp - *moved), std::uint32_t(seen.count())};
+            }
         }
     }
     return std::nullopt;

@@ -28,12 +28,17 @@ public:
     // Lets the window come to rest: waits until it has gone `quietMs`
     // without a change, then forgets what changed.
     void Settle(int quietMs);
+    // How long one move took to show.
+    struct Latency {
+        std::uint32_t serverMs;  // by the server's clock, in its whole milliseconds
+        std::uint32_t probeUs;   // by ours, from sending the move to reading the damage:
+                                 // finer, but with the trips to and from the server in it
+    };
     // Moves the pointer to screen point x, y (a warp, which the server
     // turns into motion events as if the pointer had been moved there) and
-    // returns the milliseconds, by the server's clock, from the move to the
-    // first damage stamped at or after it; nothing when the window did not
-    // change within `timeoutMs`.
-    std::optional<std::uint32_t> Move(int x, int y, int timeoutMs);
+    // returns the time from the move to the first damage stamped at or
+    // after it; nothing when the window did not change within `timeoutMs`.
+    std::optional<Latency> Move(int x, int y, int timeoutMs);
 
 private:
     // The next event within `timeoutMs`, or false.

@@ -25,15 +25,18 @@ one "X Y" a line in screen pixels, and measures by the X server's clock the
 milliseconds from the server taking the move to the first damage to WINDOW
 (an X window id, decimal or 0x hex) after it. Before each move the window
 is let come to rest. Prints one line:
-  moves N changed C median MS p99 MS
-where C counts the moves that changed the window within the timeout and the
-median and the 99th percentile are theirs (nearest rank; 0 when none).
+  moves N changed C median MS p99 MS probe-median US probe-p99 US
+where C counts the moves that changed the window within the timeout, and
+the median and the 99th percentile are theirs (nearest rank; 0 when none):
+first by the server's clock, in its whole milliseconds, then in
+microseconds by the probe's own clock from sending the move to reading the
+damage, which adds the trips to and from the server.
 
 OPTIONS
   --timeout=MS  how long a move may take to change the window (default 500)
   --settle=MS   how long the window must be unchanged before the next move
                 (default 30)
-  --each        also print each move's milliseconds, or "none", one a line
+  --each        also print each move's "MS US", or "none", one a line
   -h, --help    print this text and exit
   --version     print the version and exit
 
@@ -112,15 +115,21 @@ std::vector<Point> ReadPoints(std::istream& in) {
 int Run(const Settings& settings) {
     const std::vector<Point> points = ReadPoints(std::cin);
     DamageWatch watch(settings.window);
-    std::vector<std::uint32_t> latencies;
+    std::vector<std::uint32_t> serverMs, probeUs;
     for (const Point& p : points) {
         watch.Settle(settings.settleMs);
         const auto latency = watch.Move(p.x, p.y, settings.timeoutMs);
-        if (latency) latencies.push_back(*latency);
-        if (settings.each) std::printf("%s\n", latency ? std::to_string(*latency).c_str() : "none");
+        if (latency) {
+            serverMs.push_back(latency->serverMs);
+            probeUs.push_back(latency->probeUs);
+            if (settings.each) std::printf("%u %u\n", latency->serverMs, latency->probeUs);
+        } else if (settings.each) {
+            std::printf("none\n");
+        }
     }
-    const LatencyFigures figures = Figures(latencies);
-    std::printf("moves %zu changed %zu median %u p99 %u\n", points.size(), figures.count, figures.median, figures.p99);
+    const LatencyFigures server = Figures(serverMs), probe = Figures(probeUs);
+    std::printf("moves %zu changed %zu median %u p99 %u probe-median %u probe-p99 %u\n", points.size(), server.count,
+                server.median, server.p99, probe.median, probe.p99);
     return 0;
 }
 
