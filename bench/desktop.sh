@@ -118,7 +118,8 @@ for way in "changed rectangles (its own choice)|" "whole window (SDL renderer)|r
         "${way%|*}" "$median" "$p99" "$changed" "$n"
     printf '  %-34s median %6d us  99th percentile %6d us\n' "  as the probe saw it" "$probe_median" "$probe_p99"
 done
-echo "  (the server counts whole milliseconds; the probe's clock adds its trips to and from the server)"
+echo "  (the server stamps whole milliseconds of its time as of its last wake-up, which may lag;"
+echo "   the probe's clock runs from sending the move to reading the damage, trips to the server included)"
 echo "Idle on the title over ${idle_seconds} s (the sign blinks once a second):"
 idle_surface=$(idle_run "")
 idle_renderer=$(idle_run renderer)
