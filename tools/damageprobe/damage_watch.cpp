@@ -47,8 +47,10 @@ DamageWatch::DamageWatch(Window window) : window_(window) {
     // The motion events themselves may never reach us: a full-screen
     // program grabs the pointer, and a grab sends them to it alone. So the
     // move's time is read from a property change on a window of our own,
-    // asked for right behind the warp: the server handles requests of one
-    // client in order and stamps both with its clock of that moment.
+    // asked for right behind the warp: the server handles one client's
+    // requests in order, and stamps the change with its current time (which
+    // it moves on as it wakes, so a stamp may lag by the time it has been
+    // busy since).
     clock_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
     tick_ = XInternAtom(display_, "ZENTIL_DAMAGEPROBE_TICK", False);
     XSelectInput(display_, clock_, PropertyChangeMask);
