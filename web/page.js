@@ -1,6 +1,6 @@
 // The page around the toy: the demo pictures fetched and handed over, boards
-// opened from files or dropped, the full-screen button and F11, the "Play
-// again" button. The toy itself (zentil.js) draws and takes the input.
+// opened from files, folders or board archives (dropped, picked, or linked
+// with ?board=URL), the full-screen button and F11, the "Play again" button. The toy itself (zentil.js) draws and takes the input.
 'use strict';
 
 // The seven files a board is made of, read by bare name.
@@ -67,24 +67,89 @@ async function readFiles(list, replaced) {
   return replaced() ? null : files;
 }
 
-// Opens the board of `list`, files or a promise of them: the board asked for
-// last is the one that plays, and one still being read when a newer one is
-// asked for is dropped, however long its reading takes.
-async function openBoard(list) {
+// Opens a board: `read(replaced)` gives its files by bare name, or null
+// once `replaced()` says a newer board was asked for, or throws an
+// Unopened. The board asked for last is the one that plays, and one still
+// being read when a newer one is asked for is dropped, however long its
+// reading takes; one that cannot be opened leaves the toy as it was, and the
+// bar says why.
+async function openBoard(read) {
   if (!served) {
     showNotice();
     return;
   }
   const ticket = ++latest;
   const replaced = () => ticket !== latest;
+  say('');
   state.reading = ++reading;
   try {
-    const files = await readFiles(await list, replaced);
+    const files = await read(replaced);
     await ready;
     if (files && !replaced()) playBoard(files);
+  } catch (e) {
+    if (!(e instanceof Unopened)) throw e;
+    if (!replaced()) say(e.message);
   } finally {
     state.reading = --reading;
   }
+}
+
+// A board the page cannot open; its message is the bar's.
+class Unopened extends Error {}
+
+// The board of dropped or picked files, or of a promise of them: a .zip on
+// its own is a board archive, anything else the board's loose files.
+function boardOf(list) {
+  return async (replaced) => {
+    const files = await list;
+    if (files.length === 1 && /\.zip$/i.test(files[0].name)) return archiveFiles(files[0], files[0].name, replaced);
+    return readFiles(files, replaced);
+  };
+}
+
+// The board files of the archive in `blob`, called `name` in a refusal.
+async function archiveFiles(blob, name, replaced) {
+  try {
+    return await readBoardArchive(blob, BOARD_FILES, MAX_FILE_BYTES, replaced);
+  } catch (e) {
+    if (e instanceof ArchiveRefusal) throw new Unopened(`Cannot open board archive ${name}: ${e.message}.`);
+    throw e;
+  }
+}
+
+// The board archive at `link` (?board=LINK), from this page's host or one
+// that lets the page read it. When it cannot be had, the bar says so and the
+// demo plays.
+function linkedBoard(link) {
+  return async (replaced) => {
+    try {
+      return await archiveFiles(await fetchArchive(link), link, replaced);
+    } catch (e) {
+      if (!(e instanceof Unopened) || replaced()) throw e;
+      say(e.message);
+      return readFiles(await demoFiles(), replaced);
+    }
+  };
+}
+
+async function fetchArchive(link) {
+  const failed = (why) => new Unopened(`Cannot fetch board archive ${link}: ${why}.`);
+  let response;
+  try {
+    response = await fetch(new URL(link, location.href));
+  } catch {
+    throw failed('the host cannot be reached, or does not let this page read it');
+  }
+  if (!response.ok) throw failed(`the host answered ${response.status}${response.statusText ? ' ' + response.statusText : ''}`);
+  return response.blob();
+}
+
+// Shows `text` in the bar in the hint's place; '' takes it away.
+function say(text) {
+  const message = document.getElementById('message');
+  message.textContent = message.title = text;
+  message.hidden = !text;
+  document.getElementById('hint').hidden = Boolean(text) || !served;
 }
 
 // Says the page cannot play here; the bar's hint to move the mouse goes, as
@@ -143,7 +208,8 @@ if (served) {
   code.src = 'zentil.js';
   code.async = true;
   document.body.append(code);
-  openBoard(demoFiles());
+  const link = new URLSearchParams(location.search).get('board');
+  openBoard(link ? linkedBoard(link) : boardOf(demoFiles()));
 } else {
   showNotice();
 }
@@ -155,7 +221,7 @@ for (const id of ['pick-files', 'pick-folder']) {
   input.addEventListener('change', () => {
     const list = Array.from(input.files);
     input.value = '';
-    if (list.length) openBoard(list);
+    if (list.length) openBoard(boardOf(list));
   });
 }
 
@@ -173,7 +239,7 @@ window.addEventListener('drop', (e) => {
   // A drop of no file (a text, a link) opens nothing; the transfer's items
   // can be had only while the event is handled.
   const items = Array.from(e.dataTransfer.items || []);
-  if (items.some((item) => item.kind === 'file') || e.dataTransfer.files.length) openBoard(droppedFiles(e.dataTransfer));
+  if (items.some((item) => item.kind === 'file') || e.dataTransfer.files.length) openBoard(boardOf(droppedFiles(e.dataTransfer)));
 });
 
 // Full screen is the stage's; there the Keyboard Lock (where the browser has

@@ -18,11 +18,17 @@ const TYPES = {
 // Serves `folder` on a free localhost port; resolves to { url, close }.
 // `isolated` sends the headers that make the page cross-origin isolated,
 // where the browser's clock reads in microseconds rather than tenths of a
-// millisecond.
-export async function serve(folder, { isolated = false } = {}) {
+// millisecond. `routes` maps a path to { body, headers } served in its
+// place, files made by a test.
+export async function serve(folder, { isolated = false, routes = {} } = {}) {
   const root = path.resolve(folder);
   const server = createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    if (Object.hasOwn(routes, name)) {
+      response.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Cache-Control': 'no-store', ...routes[name].headers });
+      response.end(routes[name].body);
+      return;
+    }
     const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
     if (!file.startsWith(root + path.sep)) {
       response.writeHead(403).end();
@@ -150,22 +156,23 @@ export const webBuild = process.env.ZENTIL_WEB_BUILD || 'build-web';
 
 // Opens the browser build in a fresh headless chromium with the stage at
 // `width` x `height` CSS pixels (the bar below it is 40 high, or more in a
-// narrow window) and waits for the toy to start on the demo pictures.
-// `errors` gathers the page's own.
-export async function openToy({ width = 800, height = 600 } = {}) {
-  const server = await serve(webBuild);
+// narrow window) and waits for the toy to start on its first board (the demo
+// pictures, or what `query` links to). `errors` gathers the page's own;
+// `routes` are served beside the page (see serve).
+export async function openToy({ width = 800, height = 600, query = '', routes = {} } = {}) {
+  const server = await serve(webBuild, { routes });
   const browser = await launch();
   const page = browser.context.pages()[0] || (await browser.context.newPage());
   await page.setViewportSize({ width, height: height + 40 });
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-  await page.goto(server.url);
+  await page.goto(server.url + query);
   const bar = await page.$eval('#bar', (e) => e.offsetHeight);
   if (bar !== 40) await page.setViewportSize({ width, height: height + bar });
   await page.waitForSelector('html[data-boards="1"]', { state: 'attached', timeout: 20000 });
   return {
-    page, errors,
+    page, errors, url: server.url,
     close: async () => {
       await browser.close();
       await server.close();

@@ -24,7 +24,7 @@ zip="$work/zentil-$version-web.zip"
 
 bash "$SOURCE_DIR/tools/dist/web-zip.sh" "$web" "$zip" || fail "web-zip.sh failed"
 board=(zentil.dat napis.bmp kurzor1.bmp kurzor2.bmp brko.bmp brki.bmp tekstura.bmp)
-expected=$( { printf '%s\n' index.html page.js zentil.js zentil.wasm; printf 'demo/%s\n' "${board[@]}"; } | sort)
+expected=$( { printf '%s\n' index.html page.js board_zip.js zentil.js zentil.wasm; printf 'demo/%s\n' "${board[@]}"; } | sort)
 diff <(echo "$expected") <(zip_names "$zip") || fail "the zip's files differ from the page's (< expected, > in the zip)"
 
 unzip -q "$zip" -d "$work/site" || fail "unzip failed"
@@ -48,7 +48,7 @@ while read -r name; do
 done <<<"$loaded"
 
 # A build without its code makes no zip, and says which file is missing.
-mkdir "$work/broken" && cp -r "$web/index.html" "$web/page.js" "$web/zentil.js" "$web/demo" "$work/broken/"
+mkdir "$work/broken" && cp -r "$web/index.html" "$web/page.js" "$web/board_zip.js" "$web/zentil.js" "$web/demo" "$work/broken/"
 message=$(bash "$SOURCE_DIR/tools/dist/web-zip.sh" "$work/broken" "$work/broken.zip" 2>&1) &&
     fail "web-zip.sh packed a build without zentil.wasm"
 grep -q 'zentil.wasm' <<<"$message" || fail "web-zip.sh's message does not name zentil.wasm: $message"
