@@ -16,7 +16,7 @@ const MAX_FILE_BYTES = (64 << 20) + (1 << 20);
 const served = location.protocol === 'http:' || location.protocol === 'https:';
 
 // For whoever watches the page (the tests): how many boards were started,
-// and how many are still being read.
+// and how many are still being read (or checked).
 const state = document.documentElement.dataset;
 let boards = 0;
 let reading = 0;
@@ -27,9 +27,10 @@ let latest = 0;
 let playing = null;
 
 // Writes the files into a new folder of the toy's file system, starts the
-// toy there and lets the previous board's folder go. `files` maps a bare name
-// to its bytes, which the file system takes over.
+// toy there and lets the previous board's folder go, and its check. `files`
+// maps a bare name to its bytes, which the file system takes over.
 function playBoard(files) {
+  showCheck([], null);
   const folder = '/boards/' + (++boards);
   Module.FS.mkdirTree(folder);
   for (const [name, bytes] of files) Module.FS.writeFile(folder + '/' + name, bytes, { canOwn: true });
@@ -67,12 +68,14 @@ async function readFiles(list, replaced) {
   return replaced() ? null : files;
 }
 
-// Opens a board: `read(replaced)` gives its files by bare name, or null
-// once `replaced()` says a newer board was asked for, or throws an
-// Unopened. The board asked for last is the one that plays, and one still
-// being read when a newer one is asked for is dropped, however long its
-// reading takes; one that cannot be opened leaves the toy as it was, and the
-// bar says why.
+// Opens a board: `read(replaced)` gives { files, name }: its files by bare
+// name (null once `replaced()` says a newer board was asked for) and, for a
+// board of the player's own, the name the check's summary gives it (null for
+// the demo, which is not checked); or throws an Unopened. The board asked
+// for last is the one that plays, and one still being read when a newer one
+// is asked for is dropped, however long its reading takes; one that cannot
+// be opened leaves the toy as it was, and the bar says why. A board of one's
+// own is checked as it starts: it counts as read once the check is done.
 async function openBoard(read) {
   if (!served) {
     showNotice();
@@ -83,9 +86,11 @@ async function openBoard(read) {
   say('');
   state.reading = ++reading;
   try {
-    const files = await read(replaced);
+    const { files, name } = await read(replaced);
     await ready;
-    if (files && !replaced()) playBoard(files);
+    if (!files || replaced()) return;
+    playBoard(files);
+    if (name !== null) await checkBoard(files, name, replaced);
   } catch (e) {
     if (!(e instanceof Unopened)) throw e;
     if (!replaced()) say(e.message);
@@ -98,13 +103,23 @@ async function openBoard(read) {
 class Unopened extends Error {}
 
 // The board of dropped or picked files, or of a promise of them: a .zip on
-// its own is a board archive, anything else the board's loose files.
+// its own is a board archive, anything else the board's loose files. It is
+// named after the archive or the folder.
 function boardOf(list) {
   return async (replaced) => {
     const files = await list;
-    if (files.length === 1 && /\.zip$/i.test(files[0].name)) return archiveFiles(files[0], files[0].name, replaced);
-    return readFiles(files, replaced);
+    if (files.length === 1 && /\.zip$/i.test(files[0].name)) {
+      const name = files[0].name;
+      return { files: await archiveFiles(files[0], name, replaced), name };
+    }
+    const folder = files.folder || (files[0]?.webkitRelativePath || '').split('/')[0];
+    return { files: await readFiles(files, replaced), name: folder || 'board' };
   };
+}
+
+// The demo board, fetched from the page's host.
+async function demoBoard(replaced) {
+  return { files: await readFiles(await demoFiles(), replaced), name: null };
 }
 
 // The board files of the archive in `blob`, called `name` in a refusal.
@@ -123,11 +138,11 @@ async function archiveFiles(blob, name, replaced) {
 function linkedBoard(link) {
   return async (replaced) => {
     try {
-      return await archiveFiles(await fetchArchive(link), link, replaced);
+      return { files: await archiveFiles(await fetchArchive(link), link, replaced), name: link };
     } catch (e) {
       if (!(e instanceof Unopened) || replaced()) throw e;
       say(e.message);
-      return readFiles(await demoFiles(), replaced);
+      return demoBoard(replaced);
     }
   };
 }
@@ -176,11 +191,12 @@ function folderFiles(entry) {
   });
 }
 
+// The dropped files, or a dropped folder's, the list named after it.
 async function droppedFiles(transfer) {
   const entries = Array.from(transfer.items || [])
     .map((item) => (item.webkitGetAsEntry ? item.webkitGetAsEntry() : null));
   const folder = entries.find((e) => e && e.isDirectory);
-  if (folder) return (await folderFiles(folder)).filter(Boolean);
+  if (folder) return Object.assign((await folderFiles(folder)).filter(Boolean), { folder: folder.name });
   return Array.from(transfer.files);
 }
 
@@ -209,7 +225,7 @@ if (served) {
   code.async = true;
   document.body.append(code);
   const link = new URLSearchParams(location.search).get('board');
-  openBoard(link ? linkedBoard(link) : boardOf(demoFiles()));
+  openBoard(link ? linkedBoard(link) : demoBoard);
 } else {
   showNotice();
 }

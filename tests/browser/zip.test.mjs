@@ -7,7 +7,8 @@ import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync }
 import { deflateRawSync, crc32 } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { openToy, serve, replay, readShot, canvasPicture, differingPixels, webBuild } from './harness.mjs';
+import { openToy, serve, replay, readShot, canvasPicture, differingPixels, webBuild, moveOnPage, roomForCheck,
+  dropBoards, boardsStarted, settled } from './harness.mjs';
 
 const demo = path.join(webBuild, 'demo');
 const work = mkdtempSync(path.join(tmpdir(), 'zentil-zip-'));
@@ -136,7 +137,7 @@ const routes = Object.fromEntries([['good', good], ['folder', zip([{ name: 'mybo
 let toy, page, other;
 
 before(async () => {
-  toy = await openToy({ routes });
+  toy = await openToy({ width: roomForCheck, routes });
   page = toy.page;
   other = await serve(work, { routes: {
     '/open.zip': { body: swappedZip, headers: { 'Access-Control-Allow-Origin': '*' } },
@@ -150,40 +151,23 @@ after(async () => {
   rmSync(work, { recursive: true, force: true });
 });
 
-// How many boards the page started so far; and waiting until it has started
-// `count` and has no board still being read.
-const started = async (on = page) => Number(await on.getAttribute('html', 'data-boards'));
-async function settled(count, on = page) {
-  await on.waitForSelector(`html[data-boards="${count}"]`, { state: 'attached', timeout: 20000 });
-  await on.waitForSelector('html[data-reading="0"]', { state: 'attached', timeout: 20000 });
-}
+const started = (on = page) => boardsStarted(on);
 
 // Drops the served archives `names` on the stage one right after the other,
 // each as a file of that name; or a folder's files where a name is a list.
-async function dropZips(...names) {
-  await page.evaluate(async (names) => {
-    const transfers = [];
-    for (const name of names) {
-      const transfer = new DataTransfer();
-      const files = Array.isArray(name) ? name.map((n) => ['demo/' + n, n]) : [[`zips/${name}.zip`, `${name}.zip`]];
-      for (const [url, file] of files) transfer.items.add(new File([await (await fetch(url)).blob()], file));
-      transfers.push(transfer);
-    }
-    const stage = document.getElementById('stage');
-    for (const transfer of transfers) {
-      stage.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-      stage.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-    }
-  }, names);
-}
+const dropZips = (...names) => dropBoards(page, ...names.map((name) => (Array.isArray(name)
+  ? Object.fromEntries(name.map((file) => [file, { url: 'demo/' + file }]))
+  : { [`${name}.zip`]: { url: `zips/${name}.zip` } })));
 
 // The title after a move to (x, y) is the one the native program draws
-// from `folder` (the demo's).
+// from `folder` (the demo's): with either frame of its sign, which blinks
+// once a move has painted it.
 async function showsTitle(x, y, { on = page, folder = demo } = {}) {
-  await on.mouse.move(x, y);
-  const file = path.join(work, `title-${x}-${y}.png`);
-  replay(folder, [`move ${x} ${y}`, `shot ${file}`]);
-  assert.equal(differingPixels(await canvasPicture(on), readShot(file)), 0, `the title of ${folder}`);
+  await moveOnPage(on, x, y);
+  const frames = [0, 1].map((frame) => path.join(work, `title-${x}-${y}-${frame}.png`));
+  replay(folder, [`move ${x} ${y}`, `shot ${frames[0]}`, 'wait 1000', `shot ${frames[1]}`]);
+  const shown = await canvasPicture(on);
+  assert.ok(frames.some((frame) => differingPixels(shown, readShot(frame)) === 0), `the title of ${folder}`);
 }
 const showsDemoTitle = (x, y, on = page) => showsTitle(x, y, { on });
 
@@ -193,7 +177,7 @@ const message = async (on = page) => ((await on.isVisible('#message')) ? on.text
 test('a dropped zip of the board plays as its folder does', async () => {
   const count = await started();
   await dropZips('good');
-  await settled(count + 1);
+  await settled(page, count + 1);
   assert.equal(await message(), null);
   assert.equal(await page.isHidden('#box'), true);
   await showsDemoTitle(600, 500);
@@ -204,7 +188,7 @@ test('a picked zip with the board in one folder plays, its other entries unread'
   writeFileSync(file, routes['/zips/folder.zip'].body);
   const count = await started();
   await page.setInputFiles('#pick-files', file);
-  await settled(count + 1);
+  await settled(page, count + 1);
   assert.equal(await page.isHidden('#box'), true);
   await showsDemoTitle(610, 510);
 });
@@ -238,14 +222,14 @@ test('a long message stays within the bar, down to 320 pixels wide, and holds it
       assert.equal(title, whole);
     }
   } finally {
-    await page.setViewportSize({ width: 800, height: 640 });
+    await page.setViewportSize({ width: roomForCheck, height: 640 });
   }
 });
 
 test('the next board takes the message away; a refused zip replaced at once says nothing', async () => {
   const count = await started();
   await dropZips('bomb', readdirSync(demo));
-  await settled(count + 1);
+  await settled(page, count + 1);
   assert.equal(await message(), null);
   assert.equal(await page.isVisible('#hint'), true);
   await showsDemoTitle(630, 530);
@@ -253,7 +237,7 @@ test('the next board takes the message away; a refused zip replaced at once says
 
 test('?board= plays a zip from the page\'s host, or from another that allows it', async () => {
   for (const link of ['zips/swapped.zip', `${other.url}open.zip`]) {
-    const linked = await openToy({ query: `?board=${encodeURIComponent(link)}`, routes });
+    const linked = await openToy({ width: roomForCheck, query: `?board=${encodeURIComponent(link)}`, routes });
     try {
       assert.equal(await message(linked.page), null, link);
       await showsTitle(600, 500, { on: linked.page, folder: swapped });
@@ -272,9 +256,9 @@ test('?board= that cannot be had says why in words, and the demo plays', async (
     ['zips/crc.zip', "Cannot open board archive zips/crc.zip: entry 'kurzor1.bmp' is damaged."],
   ];
   for (const [link, expected] of cases) {
-    const linked = await openToy({ query: `?board=${encodeURIComponent(link)}`, routes });
+    const linked = await openToy({ width: roomForCheck, query: `?board=${encodeURIComponent(link)}`, routes });
     try {
-      await settled(1, linked.page);
+      await settled(linked.page, 1);
       assert.equal(await message(linked.page), expected);
       await showsDemoTitle(600, 500, linked.page);
     } finally {
