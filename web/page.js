@@ -147,16 +147,27 @@ function linkedBoard(link) {
   };
 }
 
+// The archive's bytes, held by the browser as a Blob: the page reads only
+// its directory and its board files out of it.
 async function fetchArchive(link) {
   const failed = (why) => new Unopened(`Cannot fetch board archive ${link}: ${why}.`);
-  let response;
+  let url, response;
   try {
-    response = await fetch(new URL(link, location.href));
+    url = new URL(link, location.href);
+  } catch {
+    throw failed('it is no web address');
+  }
+  try {
+    response = await fetch(url);
   } catch {
     throw failed('the host cannot be reached, or does not let this page read it');
   }
   if (!response.ok) throw failed(`the host answered ${response.status}${response.statusText ? ' ' + response.statusText : ''}`);
-  return response.blob();
+  try {
+    return await response.blob();
+  } catch {
+    throw failed('the download broke off');
+  }
 }
 
 // Shows `text` in the bar in the hint's place; '' takes it away.

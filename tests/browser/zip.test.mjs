@@ -254,6 +254,7 @@ test('?board= that cannot be had says why in words, and the demo plays', async (
     [`${other.url}closed.zip`, `Cannot fetch board archive ${other.url}closed.zip: the host cannot be reached, or does not let this page read it.`],
     ['http://127.0.0.1:9/none.zip', 'Cannot fetch board archive http://127.0.0.1:9/none.zip: the host cannot be reached, or does not let this page read it.'],
     ['zips/crc.zip', "Cannot open board archive zips/crc.zip: entry 'kurzor1.bmp' is damaged."],
+    ['http://[no', 'Cannot fetch board archive http://[no: it is no web address.'],
   ];
   for (const [link, expected] of cases) {
     const linked = await openToy({ width: roomForCheck, query: `?board=${encodeURIComponent(link)}`, routes });
