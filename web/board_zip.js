@@ -177,24 +177,39 @@ function crc32(bytes) {
 }
 
 // Inflates into exactly `size` bytes; null as soon as the data would give
-// more (a bomb is stopped one chunk past its recorded size) or when it fails.
+// more, or when it fails. Deflate makes at most 1032 bytes of one, and the
+// inflater turns all it is given into output at once: so it is fed no more
+// than what could make the bytes still to come (at least 1 KiB, at most
+// 64 KiB at a time), and a bomb stops within a megabyte past its recorded
+// size.
 async function inflate(packed, size) {
+  const inflater = new DecompressionStream('deflate-raw');
+  const writer = inflater.writable.getWriter(), reader = inflater.readable.getReader();
   const out = new Uint8Array(size);
-  const reader = packed.stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
-  let got = 0;
+  let got = 0, stopped = false;
+  const feeding = (async () => {
+    for (let at = 0; at < packed.size && !stopped;) {
+      const piece = Math.min(64 << 10, Math.max(1 << 10, Math.ceil((size - got + 1) / 1032)));
+      await writer.write(new Uint8Array(await packed.slice(at, at + piece).arrayBuffer()));
+      at += piece;
+    }
+    if (!stopped) await writer.close();
+  })();
+  feeding.catch(() => {});  // a stop or a failure is the reader's to see
   try {
     for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
-      if (got + value.length > size) {
-        reader.cancel().catch(() => {});
-        return null;
-      }
+      if (got + value.length > size) return null;
       out.set(value, got);
       got += value.length;
     }
+    await feeding;
   } catch {
     return null;
+  } finally {
+    stopped = true;
+    reader.cancel().catch(() => {});
   }
   return got === size ? out : null;
 }
