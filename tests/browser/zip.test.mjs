@@ -5,6 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { deflateRawSync, crc32 } from 'node:zlib';
+import { spawnSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { openToy, serve, replay, readShot, canvasPicture, differingPixels, webBuild, moveOnPage, roomForCheck,
@@ -181,6 +182,17 @@ test('a dropped zip of the board plays as its folder does', async () => {
   assert.equal(await message(), null);
   assert.equal(await page.isHidden('#box'), true);
   await showsDemoTitle(600, 500);
+});
+
+test('a zip the zip tool writes with 64-bit records plays too', async () => {
+  const file = path.join(work, 'wide.zip');
+  const run = spawnSync('zip', ['-q', '-fz', '-j', file, ...readdirSync(swapped).map((name) => path.join(swapped, name))]);
+  assert.equal(run.status, 0, String(run.stderr));
+  const count = await started();
+  await page.setInputFiles('#pick-files', file);
+  await settled(page, count + 1);
+  assert.equal(await message(), null);
+  await showsTitle(640, 540, { folder: swapped });
 });
 
 test('a picked zip with the board in one folder plays, its other entries unread', async () => {
