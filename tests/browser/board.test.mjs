@@ -65,7 +65,7 @@ test('a board dropped without kurzor1.bmp says so, and the program goes on', asy
   cpSync(demo, board, { recursive: true });
   rmSync(path.join(board, 'kurzor1.bmp'));
   await drop(board);
-  await page.waitForSelector('html[data-boards="2"]', { state: 'attached' });
+  await settled(page, 2);  // read and checked: the check's panel may take its room
   await page.waitForSelector('#box:not([hidden])', { timeout: 5000 });
   assert.equal(await page.textContent('#box-caption'), 'Zentil');
   assert.equal(await page.textContent('#box-text'), 'Cannot open file kurzor1.bmp.');
@@ -94,7 +94,7 @@ test('a board dropped without kurzor1.bmp says so, and the program goes on', asy
 
 test('a complete board dropped afterwards plays', async () => {
   await drop(demo);
-  await page.waitForSelector('html[data-boards="3"]', { state: 'attached' });
+  await settled(page, 3);  // read and checked: the check's panel may take its room
   assert.equal(await page.isHidden('#box'), true);
   assert.ok(isBlack(await canvasPicture(page)), 'black until the first move');
   await moveOnPage(page, 610, 510);
@@ -113,7 +113,7 @@ test('a broken picture gives the desktop message', async () => {
   const expected = replay(board, ['state']).filter((l) => l.startsWith('message: ')).map((l) => l.slice(9));
   assert.equal(expected.length, 1, 'the native program shows one message');
   await drop(board);
-  await page.waitForSelector('html[data-boards="4"]', { state: 'attached' });
+  await settled(page, 4);  // read and checked: the check's panel may take its room
   await page.waitForSelector('#box:not([hidden])', { timeout: 5000 });
   assert.equal(await page.textContent('#box-text'), expected[0]);
   await page.keyboard.press('Escape');  // Esc answers the box, as OK does

@@ -251,6 +251,7 @@ test('?board= plays a zip from the page\'s host, or from another that allows it'
   for (const link of ['zips/swapped.zip', `${other.url}open.zip`]) {
     const linked = await openToy({ width: roomForCheck, query: `?board=${encodeURIComponent(link)}`, routes });
     try {
+      await settled(linked.page, 1);  // read and checked: the check's panel may take its room
       assert.equal(await message(linked.page), null, link);
       await showsTitle(600, 500, { on: linked.page, folder: swapped });
       assert.deepEqual(linked.errors, []);
