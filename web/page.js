@@ -1,6 +1,6 @@
 // The page around the toy: the demo pictures fetched and handed over, boards
-// opened from files or dropped, the full-screen button and F11, the "Play
-// again" button. The toy itself (zentil.js) draws and takes the input.
+// opened from files, folders or board archives (dropped, picked, or linked
+// with ?board=URL), the full-screen button and F11, the "Play again" button. The toy itself (zentil.js) draws and takes the input.
 'use strict';
 
 // The seven files a board is made of, read by bare name.
@@ -16,7 +16,7 @@ const MAX_FILE_BYTES = (64 << 20) + (1 << 20);
 const served = location.protocol === 'http:' || location.protocol === 'https:';
 
 // For whoever watches the page (the tests): how many boards were started,
-// and how many are still being read.
+// and how many are still being read (or checked).
 const state = document.documentElement.dataset;
 let boards = 0;
 let reading = 0;
@@ -27,9 +27,10 @@ let latest = 0;
 let playing = null;
 
 // Writes the files into a new folder of the toy's file system, starts the
-// toy there and lets the previous board's folder go. `files` maps a bare name
-// to its bytes, which the file system takes over.
+// toy there and lets the previous board's folder go, and its check. `files`
+// maps a bare name to its bytes, which the file system takes over.
 function playBoard(files) {
+  showCheck([], null);
   const folder = '/boards/' + (++boards);
   Module.FS.mkdirTree(folder);
   for (const [name, bytes] of files) Module.FS.writeFile(folder + '/' + name, bytes, { canOwn: true });
@@ -67,24 +68,114 @@ async function readFiles(list, replaced) {
   return replaced() ? null : files;
 }
 
-// Opens the board of `list`, files or a promise of them: the board asked for
-// last is the one that plays, and one still being read when a newer one is
-// asked for is dropped, however long its reading takes.
-async function openBoard(list) {
+// Opens a board: `read(replaced)` gives { files, name }: its files by bare
+// name (null once `replaced()` says a newer board was asked for) and, for a
+// board of the player's own, the name the check's summary gives it (null for
+// the demo, which is not checked); or throws an Unopened. The board asked
+// for last is the one that plays, and one still being read when a newer one
+// is asked for is dropped, however long its reading takes; one that cannot
+// be opened leaves the toy as it was, and the bar says why. A board of one's
+// own is checked as it starts: it counts as read once the check is done.
+async function openBoard(read) {
   if (!served) {
     showNotice();
     return;
   }
   const ticket = ++latest;
   const replaced = () => ticket !== latest;
+  say('');
   state.reading = ++reading;
   try {
-    const files = await readFiles(await list, replaced);
+    const { files, name } = await read(replaced);
     await ready;
-    if (files && !replaced()) playBoard(files);
+    if (!files || replaced()) return;
+    playBoard(files);
+    if (name !== null) await checkBoard(files, name, replaced);
+  } catch (e) {
+    if (!(e instanceof Unopened)) throw e;
+    if (!replaced()) say(e.message);
   } finally {
     state.reading = --reading;
   }
+}
+
+// A board the page cannot open; its message is the bar's.
+class Unopened extends Error {}
+
+// The board of dropped or picked files, or of a promise of them: a .zip on
+// its own is a board archive, anything else the board's loose files. It is
+// named after the archive or the folder.
+function boardOf(list) {
+  return async (replaced) => {
+    const files = await list;
+    if (files.length === 1 && /\.zip$/i.test(files[0].name)) {
+      const name = files[0].name;
+      return { files: await archiveFiles(files[0], name, replaced), name };
+    }
+    const folder = files.folder || (files[0]?.webkitRelativePath || '').split('/')[0];
+    return { files: await readFiles(files, replaced), name: folder || 'board' };
+  };
+}
+
+// The demo board, fetched from the page's host.
+async function demoBoard(replaced) {
+  return { files: await readFiles(await demoFiles(), replaced), name: null };
+}
+
+// The board files of the archive in `blob`, called `name` in a refusal.
+async function archiveFiles(blob, name, replaced) {
+  try {
+    return await readBoardArchive(blob, BOARD_FILES, MAX_FILE_BYTES, replaced);
+  } catch (e) {
+    if (e instanceof ArchiveRefusal) throw new Unopened(`Cannot open board archive ${name}: ${e.message}.`);
+    throw e;
+  }
+}
+
+// The board archive at `link` (?board=LINK), from this page's host or one
+// that lets the page read it. When it cannot be had, the bar says so and the
+// demo plays.
+function linkedBoard(link) {
+  return async (replaced) => {
+    try {
+      return { files: await archiveFiles(await fetchArchive(link), link, replaced), name: link };
+    } catch (e) {
+      if (!(e instanceof Unopened) || replaced()) throw e;
+      say(e.message);
+      return demoBoard(replaced);
+    }
+  };
+}
+
+// The archive's bytes, held by the browser as a Blob: the page reads only
+// its directory and its board files out of it.
+async function fetchArchive(link) {
+  const failed = (why) => new Unopened(`Cannot fetch board archive ${link}: ${why}.`);
+  let url, response;
+  try {
+    url = new URL(link, location.href);
+  } catch {
+    throw failed('it is no web address');
+  }
+  try {
+    response = await fetch(url);
+  } catch {
+    throw failed('the host cannot be reached, or does not let this page read it');
+  }
+  if (!response.ok) throw failed(`the host answered ${response.status}${response.statusText ? ' ' + response.statusText : ''}`);
+  try {
+    return await response.blob();
+  } catch {
+    throw failed('the download broke off');
+  }
+}
+
+// Shows `text` in the bar in the hint's place; '' takes it away.
+function say(text) {
+  const message = document.getElementById('message');
+  message.textContent = message.title = text;
+  message.hidden = !text;
+  document.getElementById('hint').hidden = Boolean(text) || !served;
 }
 
 // Says the page cannot play here; the bar's hint to move the mouse goes, as
@@ -111,11 +202,12 @@ function folderFiles(entry) {
   });
 }
 
+// The dropped files, or a dropped folder's, the list named after it.
 async function droppedFiles(transfer) {
   const entries = Array.from(transfer.items || [])
     .map((item) => (item.webkitGetAsEntry ? item.webkitGetAsEntry() : null));
   const folder = entries.find((e) => e && e.isDirectory);
-  if (folder) return (await folderFiles(folder)).filter(Boolean);
+  if (folder) return Object.assign((await folderFiles(folder)).filter(Boolean), { folder: folder.name });
   return Array.from(transfer.files);
 }
 
@@ -143,7 +235,8 @@ if (served) {
   code.src = 'zentil.js';
   code.async = true;
   document.body.append(code);
-  openBoard(demoFiles());
+  const link = new URLSearchParams(location.search).get('board');
+  openBoard(link ? linkedBoard(link) : demoBoard);
 } else {
   showNotice();
 }
@@ -155,7 +248,7 @@ for (const id of ['pick-files', 'pick-folder']) {
   input.addEventListener('change', () => {
     const list = Array.from(input.files);
     input.value = '';
-    if (list.length) openBoard(list);
+    if (list.length) openBoard(boardOf(list));
   });
 }
 
@@ -173,7 +266,7 @@ window.addEventListener('drop', (e) => {
   // A drop of no file (a text, a link) opens nothing; the transfer's items
   // can be had only while the event is handled.
   const items = Array.from(e.dataTransfer.items || []);
-  if (items.some((item) => item.kind === 'file') || e.dataTransfer.files.length) openBoard(droppedFiles(e.dataTransfer));
+  if (items.some((item) => item.kind === 'file') || e.dataTransfer.files.length) openBoard(boardOf(droppedFiles(e.dataTransfer)));
 });
 
 // Full screen is the stage's; there the Keyboard Lock (where the browser has

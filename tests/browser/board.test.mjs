@@ -7,14 +7,15 @@ import assert from 'node:assert/strict';
 import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { openToy, replay, readShot, canvasPicture, differingPixels, isBlack, webBuild } from './harness.mjs';
+import { openToy, replay, readShot, canvasPicture, differingPixels, isBlack, webBuild, moveOnPage, roomForCheck,
+  dropBoards, boardsStarted, settled } from './harness.mjs';
 
 const demo = path.join(webBuild, 'demo');
 const work = mkdtempSync(path.join(tmpdir(), 'zentil-board-'));
 let toy, page;
 
 before(async () => {
-  toy = await openToy();
+  toy = await openToy({ width: roomForCheck });
   page = toy.page;
 });
 
@@ -22,6 +23,9 @@ after(async () => {
   await toy?.close();
   rmSync(work, { recursive: true, force: true });
 });
+
+const dropMade = (...boards) => dropBoards(page, ...boards);
+const started = () => boardsStarted(page);
 
 // Drops the files of `folder` on the stage as a person drags them from a
 // file manager.
@@ -54,47 +58,14 @@ function writePicture(file, { head, size }) {
 }
 
 // The demo board's files by name, each to be fetched by the page.
-const demoBoard = Object.fromEntries(readdirSync(demo).map((name) => [name, 'demo']));
-
-// Drops boards on the stage one right after the other, each made in the
-// page: a board maps a file's name to 'demo' (the demo's file, fetched from
-// the server), to { data } (its bytes in base64) or to a picture as
-// blackPicture gives it.
-async function dropMade(...boards) {
-  await page.evaluate(async (boards) => {
-    const transfers = [];
-    for (const board of boards) {
-      const transfer = new DataTransfer();
-      for (const [name, source] of Object.entries(board)) {
-        const blob = source === 'demo' ? await (await fetch('demo/' + name)).blob()
-          : source.data !== undefined ? new Blob([Uint8Array.from(atob(source.data), (c) => c.charCodeAt(0))])
-          : new Blob([Uint8Array.from(source.head), new Uint8Array(source.size - source.head.length)]);
-        transfer.items.add(new File([blob], name));
-      }
-      transfers.push(transfer);
-    }
-    const stage = document.getElementById('stage');
-    for (const transfer of transfers) {
-      stage.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-      stage.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-    }
-  }, boards);
-}
-
-// How many boards the page started so far; and waiting until it has started
-// `count` and has no board still being read.
-const started = async () => Number(await page.getAttribute('html', 'data-boards'));
-async function settled(count) {
-  await page.waitForSelector(`html[data-boards="${count}"]`, { state: 'attached', timeout: 20000 });
-  await page.waitForSelector('html[data-reading="0"]', { state: 'attached', timeout: 20000 });
-}
+const demoBoard = Object.fromEntries(readdirSync(demo).map((name) => [name, { url: 'demo/' + name }]));
 
 test('a board dropped without kurzor1.bmp says so, and the program goes on', async () => {
   const board = path.join(work, 'no-pointer');
   cpSync(demo, board, { recursive: true });
   rmSync(path.join(board, 'kurzor1.bmp'));
   await drop(board);
-  await page.waitForSelector('html[data-boards="2"]', { state: 'attached' });
+  await settled(page, 2);  // read and checked: the check's panel may take its room
   await page.waitForSelector('#box:not([hidden])', { timeout: 5000 });
   assert.equal(await page.textContent('#box-caption'), 'Zentil');
   assert.equal(await page.textContent('#box-text'), 'Cannot open file kurzor1.bmp.');
@@ -103,8 +74,8 @@ test('a board dropped without kurzor1.bmp says so, and the program goes on', asy
   assert.equal(await page.evaluate(() => document.activeElement?.id), 'box-ok');
   // Input meanwhile is dropped: a move would hide the system pointer (the
   // title's first paint does).
-  await page.mouse.move(420, 310);
-  await page.mouse.move(430, 320);
+  await moveOnPage(page, 420, 310);
+  await moveOnPage(page, 430, 320);
   await page.click('#box-ok');
   assert.equal(await page.isHidden('#box'), true);
   const cursor = () => page.$eval('#stage', (s) => s.style.cursor);
@@ -112,7 +83,7 @@ test('a board dropped without kurzor1.bmp says so, and the program goes on', asy
   // The program goes on: the next move is handled as the native program
   // handles it with the same files (no layout was read, so the title has no
   // sign to show: the page stays black, and the pointer is hidden).
-  await page.mouse.move(600, 500);
+  await moveOnPage(page, 600, 500);
   assert.equal(await cursor(), 'none');
   const file = path.join(work, 'title.png');
   const lines = replay(board, ['move 600 500', 'state', `shot ${file}`]);
@@ -123,10 +94,10 @@ test('a board dropped without kurzor1.bmp says so, and the program goes on', asy
 
 test('a complete board dropped afterwards plays', async () => {
   await drop(demo);
-  await page.waitForSelector('html[data-boards="3"]', { state: 'attached' });
+  await settled(page, 3);  // read and checked: the check's panel may take its room
   assert.equal(await page.isHidden('#box'), true);
   assert.ok(isBlack(await canvasPicture(page)), 'black until the first move');
-  await page.mouse.move(610, 510);
+  await moveOnPage(page, 610, 510);
   const file = path.join(work, 'demo-title.png');
   replay(demo, ['move 610 510', `shot ${file}`]);
   assert.equal(differingPixels(await canvasPicture(page), readShot(file)), 0);
@@ -142,7 +113,7 @@ test('a broken picture gives the desktop message', async () => {
   const expected = replay(board, ['state']).filter((l) => l.startsWith('message: ')).map((l) => l.slice(9));
   assert.equal(expected.length, 1, 'the native program shows one message');
   await drop(board);
-  await page.waitForSelector('html[data-boards="4"]', { state: 'attached' });
+  await settled(page, 4);  // read and checked: the check's panel may take its room
   await page.waitForSelector('#box:not([hidden])', { timeout: 5000 });
   assert.equal(await page.textContent('#box-text'), expected[0]);
   await page.keyboard.press('Escape');  // Esc answers the box, as OK does
@@ -166,7 +137,7 @@ test('the files of a board are let go when the next one starts', async () => {
   const drops = [];
   for (let drop = 1; drop <= 10; ++drop) {
     await dropMade(bigBoard);
-    await settled(++count);
+    await settled(page, ++count);
     drops.push(await stored());
   }
   const MB = 1e6;
@@ -184,9 +155,9 @@ test('of two drops in quick succession the later one plays, however long the ear
   const { ['napis.bmp']: _, ...slowBoard } = bigBoard;
   const count = await started();
   await dropMade(slowBoard, demoBoard);
-  await settled(count + 1);
+  await settled(page, count + 1);
   assert.equal(await page.isHidden('#box'), true, 'no message about the earlier board');
-  await page.mouse.move(620, 520);
+  await moveOnPage(page, 620, 520);
   const file = path.join(work, 'race-title.png');
   replay(demo, ['move 620 520', `shot ${file}`]);
   assert.equal(differingPixels(await canvasPicture(page), readShot(file)), 0, 'the demo title');
@@ -201,9 +172,9 @@ test('Folder… takes the folder\'s own files, not those of the folders in it', 
   for (const name of readdirSync(demo)) writeFileSync(path.join(board, 'sub', name), '');
   const count = await started();
   await page.setInputFiles('#pick-folder', board);
-  await settled(count + 1);
+  await settled(page, count + 1);
   assert.equal(await page.isHidden('#box'), true);
-  await page.mouse.move(630, 530);
+  await moveOnPage(page, 630, 530);
   const file = path.join(work, 'folder-title.png');
   replay(board, ['move 630 530', `shot ${file}`]);
   assert.equal(differingPixels(await canvasPicture(page), readShot(file)), 0, 'the demo title');
@@ -222,8 +193,8 @@ test('a picture too large for the desktop gets the desktop\'s message', async ()
   assert.deepEqual(expected, ['Out of system resources.']);
   const count = await started();
   await dropMade({ ...demoBoard, 'tekstura.bmp': huge });
-  await settled(count + 1);
-  await page.mouse.move(400, 436);
+  await settled(page, count + 1);
+  await moveOnPage(page, 400, 436);
   await page.mouse.down();
   await page.mouse.up();
   await page.waitForSelector('#box:not([hidden])', { timeout: 5000 });

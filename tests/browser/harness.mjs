@@ -18,11 +18,17 @@ const TYPES = {
 // Serves `folder` on a free localhost port; resolves to { url, close }.
 // `isolated` sends the headers that make the page cross-origin isolated,
 // where the browser's clock reads in microseconds rather than tenths of a
-// millisecond.
-export async function serve(folder, { isolated = false } = {}) {
+// millisecond. `routes` maps a path to { body, headers } served in its
+// place, files made by a test.
+export async function serve(folder, { isolated = false, routes = {} } = {}) {
   const root = path.resolve(folder);
   const server = createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    if (Object.hasOwn(routes, name)) {
+      response.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Cache-Control': 'no-store', ...routes[name].headers });
+      response.end(routes[name].body);
+      return;
+    }
     const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
     if (!file.startsWith(root + path.sep)) {
       response.writeHead(403).end();
@@ -64,11 +70,12 @@ export async function launch() {
   };
 }
 
-// Reads an 8-bit indexed PNG (as the replay driver writes its shots) into
-// { width, height, rgba }: the colours each pixel shows, as a canvas holds them.
+// Reads an 8-bit PNG, indexed (as the replay driver writes its shots) or
+// RGB (as zentil-check draws its picture), into { width, height, rgba }: the
+// colours each pixel shows, as a canvas holds them.
 export function readShot(file) {
-  const bytes = readFileSync(file);
-  let width = 0, height = 0, palette = null;
+  const bytes = Buffer.isBuffer(file) ? file : readFileSync(file);
+  let width = 0, height = 0, palette = null, channels = 1;
   const data = [];
   for (let at = 8; at < bytes.length;) {
     const length = bytes.readUInt32BE(at);
@@ -77,7 +84,8 @@ export function readShot(file) {
     if (type === 'IHDR') {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[9] !== 3 || body[12] !== 0) throw new Error(`${file}: not an 8-bit indexed PNG`);
+      if (body[8] !== 8 || (body[9] !== 3 && body[9] !== 2) || body[12] !== 0) throw new Error('not an 8-bit indexed or RGB PNG');
+      channels = body[9] === 2 ? 3 : 1;
     } else if (type === 'PLTE') {
       palette = body;
     } else if (type === 'IDAT') {
@@ -86,22 +94,22 @@ export function readShot(file) {
     at += 12 + length;
   }
   const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
   const rgba = new Uint8ClampedArray(width * height * 4);
-  const row = new Uint8Array(width), previous = new Uint8Array(width);
+  const row = new Uint8Array(stride), previous = new Uint8Array(stride);
   for (let y = 0; y < height; ++y) {
-    const start = y * (width + 1) + 1, filter = raw[start - 1];
-    for (let x = 0; x < width; ++x) {
-      // One byte a pixel: the neighbours are the pixels themselves.
-      const a = x ? row[x - 1] : 0, b = previous[x], c = x ? previous[x - 1] : 0;
+    const start = y * (stride + 1) + 1, filter = raw[start - 1];
+    for (let x = 0; x < stride; ++x) {
+      // The neighbours are the same channel of the pixels beside.
+      const a = x >= channels ? row[x - channels] : 0, b = previous[x], c = x >= channels ? previous[x - channels] : 0;
       const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
       const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
       row[x] = (raw[start + x] + predictor) & 0xFF;
     }
     for (let x = 0; x < width; ++x) {
-      const i = (y * width + x) * 4, k = row[x] * 3;
-      rgba[i] = palette[k];
-      rgba[i + 1] = palette[k + 1];
-      rgba[i + 2] = palette[k + 2];
+      const i = (y * width + x) * 4;
+      const colour = channels === 1 ? palette.subarray(row[x] * 3, row[x] * 3 + 3) : row.subarray(x * 3, x * 3 + 3);
+      rgba.set(colour, i);
       rgba[i + 3] = 255;
     }
     previous.set(row);
@@ -132,6 +140,53 @@ export async function canvasPicture(page) {
   return { width, height, rgba: new Uint8ClampedArray(Buffer.from(data, 'base64')) };
 }
 
+// How many boards the page started so far; and waiting until it has started
+// `count` and has no board still being read (or checked).
+export const boardsStarted = async (page) => Number(await page.getAttribute('html', 'data-boards'));
+export async function settled(page, count) {
+  await page.waitForSelector(`html[data-boards="${count}"]`, { state: 'attached', timeout: 20000 });
+  await page.waitForSelector('html[data-reading="0"]', { state: 'attached', timeout: 30000 });
+}
+
+// Drops boards on the stage one right after the other, as a person drags
+// files from a file manager, each made in the page: a board maps a file's
+// name to { url } (fetched from the page's server), { data } (its bytes in
+// base64) or { head, size } (the bytes of `head`, then zeros up to `size`:
+// tens of megabytes of zeros need not cross).
+export async function dropBoards(page, ...boards) {
+  await page.evaluate(async (boards) => {
+    const transfers = [];
+    for (const board of boards) {
+      const transfer = new DataTransfer();
+      for (const [name, source] of Object.entries(board)) {
+        const blob = source.url !== undefined ? await (await fetch(source.url)).blob()
+          : source.data !== undefined ? new Blob([Uint8Array.from(atob(source.data), (c) => c.charCodeAt(0))])
+          : new Blob([Uint8Array.from(source.head), new Uint8Array(source.size - source.head.length)]);
+        transfer.items.add(new File([blob], name));
+      }
+      transfers.push(transfer);
+    }
+    const stage = document.getElementById('stage');
+    for (const transfer of transfers) {
+      stage.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+      stage.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }
+  }, boards);
+}
+
+// Moves the pointer to the page's (x, y) wherever the stage shows the page,
+// which must be at its own size: a window that leaves the stage 800 x 600
+// beside the check's panel, and 600 high without it.
+export async function moveOnPage(page, x, y) {
+  const canvas = await page.$eval('#stage canvas.page', (c) => c.getBoundingClientRect().toJSON());
+  if (canvas.width !== 800 || canvas.height !== 600) throw new Error(`the page is shown at ${canvas.width} x ${canvas.height}`);
+  await page.mouse.move(canvas.left + x, canvas.top + y);
+}
+
+// The window width that shows the page at its own size with the check's
+// panel beside it, or without (openToy's `width`).
+export const roomForCheck = 800 + 520;
+
 // How many pixels of two pictures differ (all of them when the sizes do).
 export function differingPixels(a, b) {
   if (a.width !== b.width || a.height !== b.height) return Infinity;
@@ -150,22 +205,23 @@ export const webBuild = process.env.ZENTIL_WEB_BUILD || 'build-web';
 
 // Opens the browser build in a fresh headless chromium with the stage at
 // `width` x `height` CSS pixels (the bar below it is 40 high, or more in a
-// narrow window) and waits for the toy to start on the demo pictures.
-// `errors` gathers the page's own.
-export async function openToy({ width = 800, height = 600 } = {}) {
-  const server = await serve(webBuild);
+// narrow window) and waits for the toy to start on its first board (the demo
+// pictures, or what `query` links to). `errors` gathers the page's own;
+// `routes` are served beside the page (see serve).
+export async function openToy({ width = 800, height = 600, query = '', routes = {} } = {}) {
+  const server = await serve(webBuild, { routes });
   const browser = await launch();
   const page = browser.context.pages()[0] || (await browser.context.newPage());
   await page.setViewportSize({ width, height: height + 40 });
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-  await page.goto(server.url);
+  await page.goto(server.url + query);
   const bar = await page.$eval('#bar', (e) => e.offsetHeight);
   if (bar !== 40) await page.setViewportSize({ width, height: height + bar });
   await page.waitForSelector('html[data-boards="1"]', { state: 'attached', timeout: 20000 });
   return {
-    page, errors,
+    page, errors, url: server.url,
     close: async () => {
       await browser.close();
       await server.close();

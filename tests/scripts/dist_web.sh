@@ -24,7 +24,7 @@ zip="$work/zentil-$version-web.zip"
 
 bash "$SOURCE_DIR/tools/dist/web-zip.sh" "$web" "$zip" || fail "web-zip.sh failed"
 board=(zentil.dat napis.bmp kurzor1.bmp kurzor2.bmp brko.bmp brki.bmp tekstura.bmp)
-expected=$( { printf '%s\n' index.html page.js zentil.js zentil.wasm; printf 'demo/%s\n' "${board[@]}"; } | sort)
+expected=$( { printf '%s\n' index.html page.js board_zip.js board_check.js zentil.js zentil.wasm check.js check.wasm; printf 'demo/%s\n' "${board[@]}"; } | sort)
 diff <(echo "$expected") <(zip_names "$zip") || fail "the zip's files differ from the page's (< expected, > in the zip)"
 
 unzip -q "$zip" -d "$work/site" || fail "unzip failed"
@@ -33,13 +33,17 @@ while read -r name; do
 done <<<"$expected"
 
 # What the page loads by name: the scripts index.html names, the toy's
-# script page.js adds, the code zentil.js loads, and the demo files page.js
-# fetches.
+# script page.js adds and the check's board_check.js adds, the code each
+# loads, and the demo files page.js fetches.
 loaded=$(grep -oE 'src="[^"]+"' "$work/site/index.html" | sed 's/^src="//; s/"$//')
 toy=$(sed -n "s/.*\.src = '\([^']*\)';.*/\1/p" "$work/site/page.js")
 [ "$toy" = zentil.js ] || fail "page.js adds no script zentil.js: '$toy'"
 loaded+=$'\n'$toy
 grep -q 'zentil\.wasm' "$work/site/zentil.js" && loaded+=$'\nzentil.wasm'
+check=$(sed -n "s/.*\.src = '\([^']*\)';.*/\1/p" "$work/site/board_check.js")
+[ "$check" = check.js ] || fail "board_check.js adds no script check.js: '$check'"
+loaded+=$'\n'$check
+grep -q 'check\.wasm' "$work/site/check.js" && loaded+=$'\ncheck.wasm'
 names=$(sed -n "s/^const BOARD_FILES = \[\(.*\)\];/\1/p" "$work/site/page.js" | tr -d "' " | tr ',' '\n')
 [ "$(wc -l <<<"$names")" -eq 7 ] || fail "page.js names no BOARD_FILES of seven files: $names"
 loaded+=$'\n'$(sed 's|^|demo/|' <<<"$names")
@@ -48,7 +52,7 @@ while read -r name; do
 done <<<"$loaded"
 
 # A build without its code makes no zip, and says which file is missing.
-mkdir "$work/broken" && cp -r "$web/index.html" "$web/page.js" "$web/zentil.js" "$web/demo" "$work/broken/"
+mkdir "$work/broken" && cp -r "$web"/*.html "$web"/*.js "$web/check.wasm" "$web/demo" "$work/broken/"
 message=$(bash "$SOURCE_DIR/tools/dist/web-zip.sh" "$work/broken" "$work/broken.zip" 2>&1) &&
     fail "web-zip.sh packed a build without zentil.wasm"
 grep -q 'zentil.wasm' <<<"$message" || fail "web-zip.sh's message does not name zentil.wasm: $message"
