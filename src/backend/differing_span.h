@@ -8,7 +8,22 @@
 
 #include "backend/backend.h"
 
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 namespace backend {
+
+#if defined(__wasm_simd128__)
+// Whether 32 bytes at `a` and `b` are equal: in WebAssembly with SIMD, two
+// 16-byte compares and one test, where the 8-byte words below take four
+// loops round (a board move compares whole rows, mostly equal).
+inline bool Same32(const std::uint8_t* a, const std::uint8_t* b) {
+    const v128_t low = wasm_v128_xor(wasm_v128_load(a), wasm_v128_load(b));
+    const v128_t high = wasm_v128_xor(wasm_v128_load(a + 16), wasm_v128_load(b + 16));
+    return !wasm_v128_any_true(wasm_v128_or(low, high));
+}
+#endif
 
 // Columns first..end-1 of a row; empty when first == end.
 struct ColumnSpan {
@@ -19,10 +34,14 @@ struct ColumnSpan {
 
 // The first and one past the last column where `a` and `b` differ, or an
 // empty span when the rows are equal. Looked for eight bytes at a time from
-// each end: the C library's memcmp is a byte loop in WebAssembly, several
-// times slower over the rows a pointer move touches.
+// each end (32 in WebAssembly with SIMD): the C library's memcmp is a byte
+// loop in WebAssembly, several times slower over the rows a pointer move
+// touches.
 inline ColumnSpan DifferingSpan(const std::uint8_t* a, const std::uint8_t* b, int count) {
     int first = 0;
+#if defined(__wasm_simd128__)
+    while (first + 32 <= count && Same32(a + first, b + first)) first += 32;
+#endif
     while (first + 8 <= count) {
         std::uint64_t x, y;
         std::memcpy(&x, a + first, 8);
@@ -33,6 +52,9 @@ inline ColumnSpan DifferingSpan(const std::uint8_t* a, const std::uint8_t* b, in
     while (first < count && a[first] == b[first]) ++first;
     if (first == count) return {};
     int end = count;
+#if defined(__wasm_simd128__)
+    while (end - 32 >= first && Same32(a + end - 32, b + end - 32)) end -= 32;
+#endif
     while (end - 8 >= first) {
         std::uint64_t x, y;
         std::memcpy(&x, a + end - 8, 8);

@@ -19,11 +19,14 @@ bool ProcessorHas(Level level) {
     case Level::Sse2: return __builtin_cpu_supports("sse2");
     case Level::Avx2: return __builtin_cpu_supports("avx2");
     case Level::Avx512: return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    case Level::Simd128: return false;
     }
     return false;
 }
 #else
-bool ProcessorHas(Level level) { return level == Level::Portable; }
+// Elsewhere (WebAssembly) a level's loops are there only when the code was
+// built for them, and then the machine has them.
+bool ProcessorHas(Level) { return true; }
 #endif
 
 const Kernels* KernelsOf(Level level) {
@@ -32,6 +35,7 @@ const Kernels* KernelsOf(Level level) {
     case Level::Sse2: return Sse2Kernels();
     case Level::Avx2: return Avx2Kernels();
     case Level::Avx512: return Avx512Kernels();
+    case Level::Simd128: return Simd128Kernels();
     }
     return nullptr;
 }
@@ -60,6 +64,7 @@ const char* Name(Level level) {
     case Level::Sse2: return "SSE2";
     case Level::Avx2: return "AVX2";
     case Level::Avx512: return "AVX-512";
+    case Level::Simd128: return "WebAssembly SIMD128";
     }
     return "?";
 }

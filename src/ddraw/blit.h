@@ -34,11 +34,12 @@ void Fill(View dest, int width, int height, std::uint8_t index);
 // The plain one-pixel-at-a-time keyed copy that every faster path must match.
 void CopyKeyedPortable(View dest, ConstView source, int width, int height, std::uint8_t key);
 
-// The instruction sets the loops are written for. The widest one this
-// build and this processor both have is used; every level gives the same
-// pixels, which the tests check level by level.
-enum class Level { Portable, Sse2, Avx2, Avx512 };
-inline constexpr Level kLevels[] = {Level::Portable, Level::Sse2, Level::Avx2, Level::Avx512};
+// The instruction sets the loops are written for: x86's, and WebAssembly's
+// 128-bit SIMD. The widest one this build and this processor both have is
+// used; every level gives the same pixels, which the tests check level by
+// level.
+enum class Level { Portable, Sse2, Avx2, Avx512, Simd128 };
+inline constexpr Level kLevels[] = {Level::Portable, Level::Sse2, Level::Avx2, Level::Avx512, Level::Simd128};
 const char* Name(Level level);
 bool Supported(Level level);
 Level CurrentLevel();
