@@ -5,29 +5,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/page_conversion.h"
 #include "ddraw/blit_rows.h"
 
 namespace blit {
 
 namespace {
-
-#if defined(__x86_64__) || defined(__i386__)
-bool ProcessorHas(Level level) {
-    __builtin_cpu_init();
-    switch (level) {
-    case Level::Portable: return true;
-    case Level::Sse2: return __builtin_cpu_supports("sse2");
-    case Level::Avx2: return __builtin_cpu_supports("avx2");
-    case Level::Avx512: return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-    case Level::Simd128: return false;
-    }
-    return false;
-}
-#else
-// Elsewhere (WebAssembly) a level's loops are there only when the code was
-// built for them, and then the machine has them.
-bool ProcessorHas(Level) { return true; }
-#endif
 
 const Kernels* KernelsOf(Level level) {
     switch (level) {
@@ -58,18 +41,7 @@ const Kernels* active = &kPortable;
 
 const Kernels* PortableKernels() { return &kPortable; }
 
-const char* Name(Level level) {
-    switch (level) {
-    case Level::Portable: return "portable";
-    case Level::Sse2: return "SSE2";
-    case Level::Avx2: return "AVX2";
-    case Level::Avx512: return "AVX-512";
-    case Level::Simd128: return "WebAssembly SIMD128";
-    }
-    return "?";
-}
-
-bool Supported(Level level) { return KernelsOf(level) != nullptr && ProcessorHas(level); }
+bool Supported(Level level) { return KernelsOf(level) != nullptr && simd::ProcessorHas(level); }
 
 Level CurrentLevel() { return current; }
 
@@ -77,6 +49,7 @@ bool UseLevel(Level level) {
     if (!Supported(level)) return false;
     current = level;
     active = KernelsOf(level);
+    conversion::UseLevel(level);
     return true;
 }
 
