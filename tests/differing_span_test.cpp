@@ -1,6 +1,6 @@
 // The row comparison behind every screen's copy of what it showed: every
 // place a difference can fall against the comparison's steps (8 bytes, and
-// 32 in WebAssembly with SIMD), from either end, on rows of every length
+// 16 in WebAssembly with SIMD), from either end, on rows of every length
 // up to a few steps and at every start address.
 #include <gtest/gtest.h>
 

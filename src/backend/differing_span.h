@@ -15,13 +15,13 @@
 namespace backend {
 
 #if defined(__wasm_simd128__)
-// Whether 32 bytes at `a` and `b` are equal: in WebAssembly with SIMD, two
-// 16-byte compares and one test, where the 8-byte words below take four
-// loops round (a board move compares whole rows, mostly equal).
-inline bool Same32(const std::uint8_t* a, const std::uint8_t* b) {
-    const v128_t low = wasm_v128_xor(wasm_v128_load(a), wasm_v128_load(b));
-    const v128_t high = wasm_v128_xor(wasm_v128_load(a + 16), wasm_v128_load(b + 16));
-    return !wasm_v128_any_true(wasm_v128_or(low, high));
+// Whether 16 bytes at `a` and `b` are equal, in one compare and one test
+// with WebAssembly's SIMD. Measured under Node: equal rows of a whole page's
+// width compare in 0.7 of the time of 8-byte words; pointer-wide rows take
+// the same either way, and 32-byte steps make those with a difference
+// slower.
+inline bool Same16(const std::uint8_t* a, const std::uint8_t* b) {
+    return !wasm_v128_any_true(wasm_v128_xor(wasm_v128_load(a), wasm_v128_load(b)));
 }
 #endif
 
@@ -34,13 +34,13 @@ struct ColumnSpan {
 
 // The first and one past the last column where `a` and `b` differ, or an
 // empty span when the rows are equal. Looked for eight bytes at a time from
-// each end (32 in WebAssembly with SIMD): the C library's memcmp is a byte
+// each end (16 in WebAssembly with SIMD): the C library's memcmp is a byte
 // loop in WebAssembly, several times slower over the rows a pointer move
 // touches.
 inline ColumnSpan DifferingSpan(const std::uint8_t* a, const std::uint8_t* b, int count) {
     int first = 0;
 #if defined(__wasm_simd128__)
-    while (first + 32 <= count && Same32(a + first, b + first)) first += 32;
+    while (first + 16 <= count && Same16(a + first, b + first)) first += 16;
 #endif
     while (first + 8 <= count) {
         std::uint64_t x, y;
@@ -53,7 +53,7 @@ inline ColumnSpan DifferingSpan(const std::uint8_t* a, const std::uint8_t* b, in
     if (first == count) return {};
     int end = count;
 #if defined(__wasm_simd128__)
-    while (end - 32 >= first && Same32(a + end - 32, b + end - 32)) end -= 32;
+    while (end - 16 >= first && Same16(a + end - 16, b + end - 16)) end -= 16;
 #endif
     while (end - 8 >= first) {
         std::uint64_t x, y;
