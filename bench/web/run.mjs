@@ -161,13 +161,14 @@ async function presents(context, url) {
     }
     return smallest;
   });
-  // The count of presents, the last one's time, and the time of its
-  // upload put again bare, with the rectangle's size. The bare upload waits
+  // The count of presents, the last one's time, the time of the upload
+  // within it, and the time of that upload put again bare, with the
+  // rectangle's size. The bare upload waits
   // for the browser to show a frame first, as each present does (its event
   // comes with a frame): the first write to a canvas after a frame took
   // its picture costs more than a second write at once.
   const last = () => page.evaluate(async () => {
-    const upload = window.lastUpload;
+    const upload = window.lastUpload, put = window.putMs;
     let bare = 0;
     if (upload) {
       for (let i = 0; i < 2; ++i) await new Promise(requestAnimationFrame);
@@ -175,7 +176,6 @@ async function presents(context, url) {
       upload.context.putImageData(upload.image, upload.x, upload.y);
       bare = performance.now() - start;
     }
-    const put = window.putMs;
     return [Module._zentil_presents(), Module._zentil_last_present_ms(), bare, upload && upload.image.width * upload.image.height, put];
   });
   const moves = [], full = [], latencies = [];
@@ -259,7 +259,8 @@ console.log(`floor of a move present: the bare upload of its rectangle (median $
             'pixels), the same image put again at the same place after the next frame.');
 console.log(`floor of a full present: the native conversion of the same page (zentil-bench BM_PresentFull, ` +
             `${ms(native.BM_PresentFull)}, median of 7) + the bare upload of a whole page (${ms(fullUpload)}).`);
-console.log(`upload within the move presents: ${ms(median(of(session.moves, 'put')))}`);
+console.log(`the upload within the move presents alone: ${ms(median(of(session.moves, 'put')))}; the rest is the ` +
+            'comparison, the conversion and the calls.');
 console.log(`native move present (zentil-bench BM_PresentMove, conversion alone): ${ms(native.BM_PresentMove)}.`);
 console.log('pointer event to end of upload: from the event\'s timeStamp to the end of the canvas upload its handling ' +
             'made, over a walk of each game with moves at pauses of 0 to 20 ms.');
