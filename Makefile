@@ -115,8 +115,9 @@ windows: build-run
 	@cmake --build $(WIN_BUILD) -j $(JOBS)
 
 # The browser build in $(WEB_BUILD): index.html, page.js, zentil.js,
-# zentil.wasm and demo/ are the page, static files for any web host;
-# zentil-replay.js is the replay driver for Node.
+# zentil.wasm (WebAssembly SIMD), zentil-scalar.wasm (for browsers without)
+# and demo/ are the page, static files for any web host; zentil-replay.js is
+# the replay driver for Node.
 web:
 	$(call install_missing,$(WEB_PACKAGES))
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -130,7 +131,9 @@ serve-web: web
 node-modules:
 	@[ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund
 
-# Figures of the page in chromium beside the native presenter's.
+# Figures of the page in chromium: each present beside the browser's floor
+# (the bare upload of the same rectangle, and the native conversion for a
+# whole page), pointer latency, code size and load times.
 bench-web: build web node-modules
 	@node bench/web/run.mjs $(BUILD) $(WEB_BUILD)
 

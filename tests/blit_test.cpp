@@ -155,6 +155,12 @@ TEST(Blit, TheWidestLevelThisProcessorHasIsChosen) {
 #if defined(__x86_64__)
     EXPECT_TRUE(blit::Supported(blit::Level::Sse2));
 #endif
+    // The browser's code with SIMD runs its loops; the code without has none.
+#if defined(__wasm_simd128__)
+    EXPECT_EQ(blit::CurrentLevel(), blit::Level::Simd128);
+#else
+    EXPECT_FALSE(blit::Supported(blit::Level::Simd128));
+#endif
 }
 
 TEST_P(BlitAtLevel, KeyedCopyMatchesPortableBetweenSurfaces) {

@@ -6,9 +6,15 @@
 // - present after a board pointer move, and after a full-page change (the
 //   start click: new palette, every pixel), medians over a scripted session,
 //   measured by the page itself around comparison, conversion and canvas
-//   upload;
+//   upload; each beside the browser's floor, the bare upload of the same
+//   rectangle (the same image put again at the same place, nothing
+//   compared or converted), timed in the page after the next frame;
+// - per pointer event, the time from the event's timeStamp to the end of
+//   the canvas upload its handling made, median and 99th percentile, over
+//   walks whose moves come at any time between the browser's frames;
 // - the size of zentil.js + zentil.wasm, raw and gzip (content excluded);
-// - the time from navigation to the first title frame, on localhost.
+// - the time from navigation to the first title frame, on localhost, beside
+//   the time to fetch and instantiate the code alone in a blank page.
 import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -24,6 +30,11 @@ const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   const mid = sorted.length >> 1;
   return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+};
+// The value below which `share` of the values lie (nearest rank).
+const percentile = (values, share) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.max(0, Math.ceil(share * sorted.length) - 1))];
 };
 const ms = (value) => `${value.toFixed(3)} ms`;
 // The page's clock reads in steps of a few microseconds, kept as binary
@@ -86,11 +97,58 @@ async function firstTitleFrame(context, url) {
   return times;
 }
 
+// Installed in the page before its code. Notes the timeStamp of each
+// pointer event and, at the end of each canvas upload, how long after each
+// event waiting for it the upload ended; an event whose handling (which
+// runs before the event leaves the page) uploaded nothing has no upload of
+// its own. Keeps the last upload's image and place, to be put again bare.
+function watchUploads() {
+  const waiting = [];
+  window.latencies = [];
+  window.lastUpload = null;
+  for (const type of ['mousemove', 'mousedown']) {
+    document.addEventListener(type, (e) => waiting.push(e.timeStamp), true);
+    window.addEventListener(type, () => { waiting.length = 0; });
+  }
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (image, x, y) {
+    const start = performance.now();
+    put.call(this, image, x, y);
+    const end = performance.now();
+    window.putMs = end - start;
+    for (const t of waiting) window.latencies.push(end - t);
+    waiting.length = 0;
+    window.lastUpload = { context: this, image, x, y };
+  };
+}
+
+// Fetching, compiling and instantiating the code alone, in a blank page of
+// the same origin that loads zentil.js as the page does: from navigation to
+// the runtime ready, nothing started on it.
+async function codeAlone(context, url) {
+  const times = [];
+  const blank = `${url}bench-blank.html`;
+  for (let i = 0; i < loads; ++i) {
+    const page = await context.newPage();
+    await page.route(blank, (route) => route.fulfill({
+      contentType: 'text/html', headers: { 'Cache-Control': 'no-store' },
+      body: '<!DOCTYPE html><title>blank</title><script>window.ready = new Promise((resolve) => {' +
+            'window.Module = { onRuntimeInitialized: () => resolve(performance.now()) }; });' +
+            'const code = document.createElement("script"); code.src = "zentil.js"; document.head.append(code);</script>',
+    }));
+    await page.goto(blank);
+    times.push(await page.evaluate(() => window.ready));
+    await page.close();
+  }
+  return times;
+}
+
 // A scripted session, played `games` times: the title, the start click (a
 // full-page change), a walk over the board, Esc, Play again.
 async function presents(context, url) {
   const page = await context.newPage();
   await page.setViewportSize({ width: 800, height: 640 });
+  await page.addInitScript(watchUploads);
   await page.goto(url);
   await page.waitForSelector('html[data-boards="1"]', { state: 'attached' });
   const isolated = await page.evaluate(() => crossOriginIsolated);
@@ -103,37 +161,65 @@ async function presents(context, url) {
     }
     return smallest;
   });
-  const last = () => page.evaluate(() => [Module._zentil_presents(), Module._zentil_last_present_ms()]);
-  const moves = [], full = [];
+  // The count of presents, the last one's time, the time of the upload
+  // within it, and the time of that upload put again bare, with the
+  // rectangle's size. The bare upload waits
+  // for the browser to show a frame first, as each present does (its event
+  // comes with a frame): the first write to a canvas after a frame took
+  // its picture costs more than a second write at once.
+  const last = () => page.evaluate(async () => {
+    const upload = window.lastUpload, put = window.putMs;
+    let bare = 0;
+    if (upload) {
+      for (let i = 0; i < 2; ++i) await new Promise(requestAnimationFrame);
+      const start = performance.now();
+      upload.context.putImageData(upload.image, upload.x, upload.y);
+      bare = performance.now() - start;
+    }
+    return [Module._zentil_presents(), Module._zentil_last_present_ms(), bare, upload && upload.image.width * upload.image.height, put];
+  });
+  const moves = [], full = [], latencies = [];
   for (let game = 0; game < games; ++game) {
     await page.mouse.move(600, 500);
     await page.mouse.move(384, 420);
     let [count] = await last();
     await page.mouse.down();
     await page.mouse.up();
-    let [now, time] = await last();
-    if (now > count) full.push(time);
+    let [now, time, bare, area] = await last();
+    if (now > count) full.push({ time, bare, area });
     count = now;
     for (let step = 0; step < 40; ++step) {
       await page.mouse.move(300 + 7 * step, 250 + 5 * (step % 9));
-      [now, time] = await last();
-      if (now > count) moves.push(time);
+      let put;
+      [now, time, bare, area, put] = await last();
+      if (now > count) moves.push({ time, bare, area, put });
       count = now;
     }
+    // The same walk back for the latency, with nothing waiting on the
+    // browser's frames in between: moves come at any time between two
+    // frames, as a hand's do (a move is handed to the page with the next
+    // frame), here at pauses of 0 to 20 ms in a fixed sequence.
+    await page.evaluate(() => { window.latencies = []; });
+    for (let step = 39; step >= 0; --step) {
+      await page.mouse.move(300 + 7 * step, 250 + 5 * (step % 9));
+      await new Promise((resolve) => setTimeout(resolve, (step * 7919 + game * 104729) % 21));
+    }
+    latencies.push(...await page.evaluate(() => window.latencies));
     await page.keyboard.press('Escape');
     await page.click('#again');
   }
   await page.close();
-  return { moves, full, resolution, isolated };
+  return { moves, full, latencies, resolution, isolated };
 }
 
 const native = nativeFigures();
 const size = codeSize();
 const server = await serve(webBuild, { isolated: true });
 const browser = await launch();
-let loadTimes, session;
+let loadTimes, codeTimes, session;
 try {
   loadTimes = await firstTitleFrame(browser.context, server.url);
+  codeTimes = await codeAlone(browser.context, server.url);
   session = await presents(browser.context, server.url);
 } finally {
   await browser.close();
@@ -141,24 +227,43 @@ try {
 }
 
 const version = spawnSync('/usr/bin/chromium', ['--version'], { encoding: 'utf8' }).stdout.trim();
+const of = (samples, key) => samples.map((sample) => sample[key]);
+const move = median(of(session.moves, 'time')), moveFloor = median(of(session.moves, 'bare'));
+const full = median(of(session.full, 'time')), fullUpload = median(of(session.full, 'bare'));
+const fullFloor = native.BM_PresentFull + fullUpload;
+const ratio = (value, floor) => value / floor;
 const rows = [
-  ['present after a board pointer move', ms(median(session.moves)), ms(native.BM_PresentMove), '<= 0.1 ms',
-   microseconds(median(session.moves)) <= 100],
-  ['present after a full-page change', ms(median(session.full)), ms(native.BM_PresentFull), '<= 1.5 ms',
-   microseconds(median(session.full)) <= 1500],
-  ['zentil.js + zentil.wasm, gzip', `${(size.gzip / 1024).toFixed(1)} KB`, '', '<= 250 KB', size.gzip <= 250 * 1024],
-  ['zentil.js + zentil.wasm, raw', `${(size.raw / 1024).toFixed(1)} KB`, '', '', null],
-  ['navigation to first title frame', `${Math.round(median(loadTimes))} ms`, '', '<= 500 ms', median(loadTimes) <= 500],
+  ['present after a board pointer move', ms(move), ms(moveFloor), ratio(move, moveFloor).toFixed(2), '<= 1.3 x floor',
+   ratio(move, moveFloor) <= 1.3],
+  ['present after a full-page change', ms(full), ms(fullFloor), ratio(full, fullFloor).toFixed(2), '<= 1.3 x floor',
+   ratio(full, fullFloor) <= 1.3],
+  ['pointer event to end of upload, median', ms(median(session.latencies)), '', '', '', null],
+  ['pointer event to end of upload, p99', ms(percentile(session.latencies, 0.99)), '', '', '', null],
+  ['zentil.js + zentil.wasm, gzip', `${(size.gzip / 1024).toFixed(1)} KB`, '', '', '<= 250 KB', size.gzip <= 250 * 1024],
+  ['zentil.js + zentil.wasm, raw', `${(size.raw / 1024).toFixed(1)} KB`, '', '', '', null],
+  ['navigation to first title frame', `${Math.round(median(loadTimes))} ms`, `${Math.round(median(codeTimes))} ms`,
+   '', '<= 500 ms', median(loadTimes) <= 500],
 ];
 console.log(`bench-web: ${version}, headless; ${session.moves.length} move presents and ${session.full.length} ` +
-            `full presents over ${games} games; ${loads} page loads; page clock step ` +
-            `${(session.resolution * 1000).toFixed(1)} µs${session.isolated ? ' (cross-origin isolated)' : ''}`);
+            `full presents over ${games} games; ${session.latencies.length} pointer events uploaded; ${loads} page loads; ` +
+            `page clock step ${(session.resolution * 1000).toFixed(1)} µs${session.isolated ? ' (cross-origin isolated)' : ''}`);
 console.log('');
-const widths = [36, 12, 14, 11];
+const widths = [38, 10, 10, 6, 15];
 const line = (cells) => cells.map((c, i) => String(c).padEnd(widths[i] || 0)).join('  ').trimEnd();
-console.log(line(['measure', 'page', 'native', 'target', 'met']));
-for (const [name, page, nat, target, met] of rows) console.log(line([name, page, nat, target, met === null ? '' : met ? 'yes' : 'NO']));
+console.log(line(['measure', 'page', 'floor', 'ratio', 'target', 'met']));
+for (const [name, page, floor, r, target, met] of rows)
+  console.log(line([name, page, floor, r, target, met === null ? '' : met ? 'yes' : 'NO']));
 console.log('');
-console.log('page: in chromium, comparison, conversion and canvas upload, timed by the page; native: zentil-bench, ' +
-            'the presenter\'s conversion alone (no upload), median of 7 repetitions.');
-console.log(`first title frame, each load: ${loadTimes.map((t) => Math.round(t)).join(', ')} ms`);
+console.log('page: in chromium, comparison, conversion and canvas upload, timed by the page, median.');
+console.log(`floor of a move present: the bare upload of its rectangle (median ${median(of(session.moves, 'area'))} ` +
+            'pixels), the same image put again at the same place after the next frame.');
+console.log(`floor of a full present: the native conversion of the same page (zentil-bench BM_PresentFull, ` +
+            `${ms(native.BM_PresentFull)}, median of 7) + the bare upload of a whole page (${ms(fullUpload)}).`);
+console.log(`the upload within the move presents alone: ${ms(median(of(session.moves, 'put')))}; the rest is the ` +
+            'comparison, the conversion and the calls.');
+console.log(`native move present (zentil-bench BM_PresentMove, conversion alone): ${ms(native.BM_PresentMove)}.`);
+console.log('pointer event to end of upload: from the event\'s timeStamp to the end of the canvas upload its handling ' +
+            'made, over a walk of each game with moves at pauses of 0 to 20 ms.');
+console.log(`first title frame, each load: ${loadTimes.map((t) => Math.round(t)).join(', ')} ms; the floor column: ` +
+            `the code alone fetched and instantiated in a blank page, each load: ` +
+            `${codeTimes.map((t) => Math.round(t)).join(', ')} ms`);

@@ -8,7 +8,22 @@
 
 #include "backend/backend.h"
 
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 namespace backend {
+
+#if defined(__wasm_simd128__)
+// Whether 16 bytes at `a` and `b` are equal, in one compare and one test
+// with WebAssembly's SIMD. Measured under Node: equal rows of a whole page's
+// width compare in 0.7 of the time of 8-byte words; pointer-wide rows take
+// the same either way, and 32-byte steps make those with a difference
+// slower.
+inline bool Same16(const std::uint8_t* a, const std::uint8_t* b) {
+    return !wasm_v128_any_true(wasm_v128_xor(wasm_v128_load(a), wasm_v128_load(b)));
+}
+#endif
 
 // Columns first..end-1 of a row; empty when first == end.
 struct ColumnSpan {
@@ -19,10 +34,14 @@ struct ColumnSpan {
 
 // The first and one past the last column where `a` and `b` differ, or an
 // empty span when the rows are equal. Looked for eight bytes at a time from
-// each end: the C library's memcmp is a byte loop in WebAssembly, several
-// times slower over the rows a pointer move touches.
+// each end (16 in WebAssembly with SIMD): the C library's memcmp is a byte
+// loop in WebAssembly, several times slower over the rows a pointer move
+// touches.
 inline ColumnSpan DifferingSpan(const std::uint8_t* a, const std::uint8_t* b, int count) {
     int first = 0;
+#if defined(__wasm_simd128__)
+    while (first + 16 <= count && Same16(a + first, b + first)) first += 16;
+#endif
     while (first + 8 <= count) {
         std::uint64_t x, y;
         std::memcpy(&x, a + first, 8);
@@ -33,6 +52,9 @@ inline ColumnSpan DifferingSpan(const std::uint8_t* a, const std::uint8_t* b, in
     while (first < count && a[first] == b[first]) ++first;
     if (first == count) return {};
     int end = count;
+#if defined(__wasm_simd128__)
+    while (end - 16 >= first && Same16(a + end - 16, b + end - 16)) end -= 16;
+#endif
     while (end - 8 >= first) {
         std::uint64_t x, y;
         std::memcpy(&x, a + end - 8, 8);

@@ -2,7 +2,7 @@
 // mirror found through the mirror's palette table.
 #include "backend/presenter.h"
 
-#include "base/table_lookup.h"
+#include "base/page_conversion.h"
 
 namespace backend {
 
@@ -59,12 +59,11 @@ std::vector<TRect> Presenter::Present() {
 std::vector<TRect> Presenter::Convert(PageFrame& slot, std::vector<TRect> changes) {
     const int width = slot.mirror.Width();
     slot.frame.resize(std::size_t(width) * slot.mirror.Height());
-    for (const TRect& change : changes)
-        for (int y = change.Top; y < change.Bottom; ++y) {
-            const std::size_t at = std::size_t(y) * width + change.Left;
-            LookupRow(slot.mirror.Pixels() + at, slot.frame.data() + at, change.Right - change.Left,
-                      slot.mirror.Lookup());
-        }
+    for (const TRect& change : changes) {
+        const std::size_t at = std::size_t(change.Top) * width + change.Left;
+        conversion::Convert({slot.mirror.Pixels() + at, width}, {slot.frame.data() + at, width},
+                            change.Right - change.Left, change.Bottom - change.Top, slot.mirror.Lookup());
+    }
     return changes;
 }
 

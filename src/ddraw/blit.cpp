@@ -5,26 +5,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/page_conversion.h"
 #include "ddraw/blit_rows.h"
 
 namespace blit {
 
 namespace {
-
-#if defined(__x86_64__) || defined(__i386__)
-bool ProcessorHas(Level level) {
-    __builtin_cpu_init();
-    switch (level) {
-    case Level::Portable: return true;
-    case Level::Sse2: return __builtin_cpu_supports("sse2");
-    case Level::Avx2: return __builtin_cpu_supports("avx2");
-    case Level::Avx512: return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-    }
-    return false;
-}
-#else
-bool ProcessorHas(Level level) { return level == Level::Portable; }
-#endif
 
 const Kernels* KernelsOf(Level level) {
     switch (level) {
@@ -32,6 +18,7 @@ const Kernels* KernelsOf(Level level) {
     case Level::Sse2: return Sse2Kernels();
     case Level::Avx2: return Avx2Kernels();
     case Level::Avx512: return Avx512Kernels();
+    case Level::Simd128: return Simd128Kernels();
     }
     return nullptr;
 }
@@ -54,17 +41,7 @@ const Kernels* active = &kPortable;
 
 const Kernels* PortableKernels() { return &kPortable; }
 
-const char* Name(Level level) {
-    switch (level) {
-    case Level::Portable: return "portable";
-    case Level::Sse2: return "SSE2";
-    case Level::Avx2: return "AVX2";
-    case Level::Avx512: return "AVX-512";
-    }
-    return "?";
-}
-
-bool Supported(Level level) { return KernelsOf(level) != nullptr && ProcessorHas(level); }
+bool Supported(Level level) { return KernelsOf(level) != nullptr && simd::ProcessorHas(level); }
 
 Level CurrentLevel() { return current; }
 
@@ -72,6 +49,7 @@ bool UseLevel(Level level) {
     if (!Supported(level)) return false;
     current = level;
     active = KernelsOf(level);
+    conversion::UseLevel(level);
     return true;
 }
 

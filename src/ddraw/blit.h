@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/simd_level.h"
+
 namespace blit {
 
 // One rectangle of 8-bit pixels: the first pixel and the distance between
@@ -37,13 +39,15 @@ void CopyKeyedPortable(View dest, ConstView source, int width, int height, std::
 // The instruction sets the loops are written for. The widest one this
 // build and this processor both have is used; every level gives the same
 // pixels, which the tests check level by level.
-enum class Level { Portable, Sse2, Avx2, Avx512 };
-inline constexpr Level kLevels[] = {Level::Portable, Level::Sse2, Level::Avx2, Level::Avx512};
-const char* Name(Level level);
+using Level = simd::Level;
+using simd::kLevels;
+using simd::Name;
 bool Supported(Level level);
 Level CurrentLevel();
-// Uses the loops of one level from now on; false, changing nothing, when
-// the level is not supported here. For tests and benchmarks.
+// Uses the loops of one level from now on, and the page conversion's loops
+// of that level with them, so that a test or benchmark of the program at
+// one level runs all of it there; false, changing nothing, when the level
+// is not supported here. For tests and benchmarks.
 bool UseLevel(Level level);
 
 }  // namespace blit

@@ -34,6 +34,7 @@ const Kernels* PortableKernels();
 const Kernels* Sse2Kernels();
 const Kernels* Avx2Kernels();
 const Kernels* Avx512Kernels();
+const Kernels* Simd128Kernels();
 
 namespace {
 

@@ -203,15 +203,26 @@ export function isBlack(picture) {
 
 export const webBuild = process.env.ZENTIL_WEB_BUILD || 'build-web';
 
+// Which of the two builds of the code the page is to load: the one with
+// WebAssembly SIMD, or with ZENTIL_WEB_CODE=scalar the one without, as a
+// browser whose WebAssembly has no SIMD instructions (prefix 0xfd) takes it.
+const webCode = process.env.ZENTIL_WEB_CODE === 'scalar' ? 'zentil-scalar.wasm' : 'zentil.wasm';
+function withoutSimd() {
+  const validate = WebAssembly.validate;
+  WebAssembly.validate = (bytes) => !new Uint8Array(bytes.buffer || bytes).includes(0xfd) && validate(bytes);
+}
+
 // Opens the browser build in a fresh headless chromium with the stage at
 // `width` x `height` CSS pixels (the bar below it is 40 high, or more in a
 // narrow window) and waits for the toy to start on its first board (the demo
-// pictures, or what `query` links to). `errors` gathers the page's own;
-// `routes` are served beside the page (see serve).
+// pictures, or what `query` links to), on the code ZENTIL_WEB_CODE names.
+// `errors` gathers the page's own; `routes` are served beside the page (see
+// serve).
 export async function openToy({ width = 800, height = 600, query = '', routes = {} } = {}) {
   const server = await serve(webBuild, { routes });
   const browser = await launch();
   const page = browser.context.pages()[0] || (await browser.context.newPage());
+  if (webCode !== 'zentil.wasm') await page.addInitScript(withoutSimd);
   await page.setViewportSize({ width, height: height + 40 });
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -220,6 +231,8 @@ export async function openToy({ width = 800, height = 600, query = '', routes = 
   const bar = await page.$eval('#bar', (e) => e.offsetHeight);
   if (bar !== 40) await page.setViewportSize({ width, height: height + bar });
   await page.waitForSelector('html[data-boards="1"]', { state: 'attached', timeout: 20000 });
+  const loaded = await page.evaluate(() => Module.zentilCode);
+  if (loaded !== webCode) throw new Error(`the page loaded ${loaded}, not ${webCode}`);
   return {
     page, errors, url: server.url,
     close: async () => {

@@ -24,7 +24,11 @@ zip="$work/zentil-$version-web.zip"
 
 bash "$SOURCE_DIR/tools/dist/web-zip.sh" "$web" "$zip" || fail "web-zip.sh failed"
 board=(zentil.dat napis.bmp kurzor1.bmp kurzor2.bmp brko.bmp brki.bmp tekstura.bmp)
-expected=$( { printf '%s\n' index.html page.js board_zip.js board_check.js zentil.js zentil.wasm check.js check.wasm; printf 'demo/%s\n' "${board[@]}"; } | sort)
+code=(zentil.wasm)
+# The build with WebAssembly SIMD brings the code built without for browsers
+# that lack it; its zentil.js names both.
+grep -q 'zentil-scalar\.wasm' "$web/zentil.js" && code+=(zentil-scalar.wasm)
+expected=$( { printf '%s\n' index.html page.js board_zip.js board_check.js zentil.js check.js check.wasm "${code[@]}"; printf 'demo/%s\n' "${board[@]}"; } | sort)
 diff <(echo "$expected") <(zip_names "$zip") || fail "the zip's files differ from the page's (< expected, > in the zip)"
 
 unzip -q "$zip" -d "$work/site" || fail "unzip failed"
@@ -39,7 +43,9 @@ loaded=$(grep -oE 'src="[^"]+"' "$work/site/index.html" | sed 's/^src="//; s/"$/
 toy=$(sed -n "s/.*\.src = '\([^']*\)';.*/\1/p" "$work/site/page.js")
 [ "$toy" = zentil.js ] || fail "page.js adds no script zentil.js: '$toy'"
 loaded+=$'\n'$toy
-grep -q 'zentil\.wasm' "$work/site/zentil.js" && loaded+=$'\nzentil.wasm'
+for file in zentil.wasm zentil-scalar.wasm; do
+    grep -q "${file//./\\.}" "$work/site/zentil.js" && loaded+=$'\n'$file
+done
 check=$(sed -n "s/.*\.src = '\([^']*\)';.*/\1/p" "$work/site/board_check.js")
 [ "$check" = check.js ] || fail "board_check.js adds no script check.js: '$check'"
 loaded+=$'\n'$check

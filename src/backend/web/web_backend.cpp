@@ -15,7 +15,7 @@
 #include "backend/viewport.h"
 #include "backend/virtual_pointer.h"
 #include "backend/web/web_keys.h"
-#include "base/table_lookup.h"
+#include "base/page_conversion.h"
 
 // The page side, in web_page.js.
 extern "C" {
@@ -203,9 +203,8 @@ void WebBackend::Present() {
     if (mirror_.Width() != viewport_.pageSize.width || mirror_.Height() != viewport_.pageSize.height) Measure();
     const TRect area = UploadArea(changes);
     const int width = area.Right - area.Left;
-    for (int y = area.Top; y < area.Bottom; ++y)
-        LookupRow(mirror_.Pixels() + std::size_t(y) * mirror_.Width() + area.Left,
-                  upload_.data() + std::size_t(y - area.Top) * width, width, mirror_.Lookup());
+    conversion::Convert({mirror_.Pixels() + std::size_t(area.Top) * mirror_.Width() + area.Left, mirror_.Width()},
+                        {upload_.data(), width}, width, area.Bottom - area.Top, mirror_.Lookup());
     zentil_page_present(mirror_.Width(), mirror_.Height(), upload_.data(), area.Left, area.Top, width,
                         area.Bottom - area.Top);
     lastPresentMs = emscripten_get_now() - start;

@@ -1,0 +1,27 @@
+// What the conversion's instruction-set levels each provide, and the plain
+// loop every level must match. Each level's file is built for its own
+// processor, so nothing here may be an inline function that a file built
+// for a wider instruction set could lend to another.
+#pragma once
+
+#include "base/page_conversion.h"
+
+namespace conversion {
+
+// The loops of one level. They get rectangles that are not empty.
+struct Kernels {
+    // Converts width x height indexes through a 256-entry table.
+    void (*convert)(Indexes from, Frame to, int width, int height, const std::uint32_t* table);
+    // The same with stores that bypass the caches; the plain loop where a
+    // level has no such stores.
+    void (*stream)(Indexes from, Frame to, int width, int height, const std::uint32_t* table);
+};
+
+// Each level's loops, or null where this build has no such level.
+const Kernels* PortableKernels();
+const Kernels* Sse2Kernels();
+const Kernels* Avx2Kernels();
+const Kernels* Avx512Kernels();
+const Kernels* Simd128Kernels();
+
+}  // namespace conversion

@@ -1,0 +1,67 @@
+// The conversion's choice of loops, and the portable loops.
+#include "base/page_conversion.h"
+
+#include "base/conversion_kernels.h"
+#include "base/table_lookup.h"
+
+namespace conversion {
+
+namespace {
+
+void ConvertPortable(Indexes from, Frame to, int width, int height, const std::uint32_t* table) {
+    const auto& lookup = *reinterpret_cast<const Table*>(table);
+    for (int y = 0; y < height; ++y) LookupRow(from.pixels + from.pitch * y, to.pixels + to.pitch * y, width, lookup);
+}
+
+constexpr Kernels kPortable{ConvertPortable, ConvertPortable};
+
+const Kernels* KernelsOf(simd::Level level) {
+    switch (level) {
+    case simd::Level::Portable: return PortableKernels();
+    case simd::Level::Sse2: return Sse2Kernels();
+    case simd::Level::Avx2: return Avx2Kernels();
+    case simd::Level::Avx512: return Avx512Kernels();
+    case simd::Level::Simd128: return Simd128Kernels();
+    }
+    return nullptr;
+}
+
+simd::Level Best() {
+    simd::Level best = simd::Level::Portable;
+    for (simd::Level level : simd::kLevels)
+        if (Supported(level)) best = level;
+    return best;
+}
+
+// The portable loops until the processor has been asked, so that a present
+// made while other files are still being set up works too.
+simd::Level current = simd::Level::Portable;
+const Kernels* active = &kPortable;
+[[maybe_unused]] const bool chosen = UseLevel(Best());
+
+}  // namespace
+
+const Kernels* PortableKernels() { return &kPortable; }
+
+bool Supported(simd::Level level) { return KernelsOf(level) != nullptr && simd::ProcessorHas(level); }
+
+simd::Level CurrentLevel() { return current; }
+
+bool UseLevel(simd::Level level) {
+    if (!Supported(level)) return false;
+    current = level;
+    active = KernelsOf(level);
+    return true;
+}
+
+void Convert(Indexes from, Frame to, int width, int height, const Table& table) {
+    if (width <= 0 || height <= 0) return;
+    active->convert(from, to, width, height, table.data());
+}
+
+void ConvertStreaming(Indexes from, Frame to, int width, int height, const Table& table) {
+    if (width <= 0 || height <= 0) return;
+    active->stream(from, to, width, height, table.data());
+}
+
+}  // namespace conversion

@@ -1,0 +1,134 @@
+// The page conversion at every instruction-set level this processor has,
+// plain and streaming, against a one-pixel-at-a-time lookup: random
+// rectangles, widths, row distances and starting addresses, and a frame
+// whose pixels outside the rectangle must stay as they were.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/page_conversion.h"
+#include "ddraw/blit.h"
+
+namespace simd {
+// Names the level in failure messages.
+void PrintTo(Level level, std::ostream* out) { *out << Name(level); }
+}  // namespace simd
+
+namespace {
+
+using conversion::Table;
+
+// Widths reach past several 32-byte pieces of frame, with starts at any
+// pixel of a 64-byte line, so that every head, body and tail of every
+// level's rows is met.
+struct Case {
+    int width, height;
+    std::ptrdiff_t indexPitch, framePitch;
+    std::size_t indexOffset, frameOffset;
+};
+
+class Random {
+public:
+    explicit Random(std::uint32_t seed) : engine_(seed) {}
+    int Int(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine_); }
+
+    Case NewCase() {
+        Case c{};
+        c.width = Int(0, 3) == 0 ? Int(64, 900) : Int(-2, 70);
+        c.height = Int(-1, 7);
+        const int w = c.width > 0 ? c.width : 1;
+        c.indexPitch = w + Int(0, 2) * Int(0, 33);
+        c.framePitch = Int(0, 2) == 0 ? w : w + Int(0, 40);
+        c.indexOffset = std::size_t(Int(0, 63));
+        c.frameOffset = std::size_t(Int(0, 15));
+        return c;
+    }
+    std::vector<std::uint8_t> Indexes(std::size_t size) {
+        std::vector<std::uint8_t> b(size);
+        for (std::uint8_t& i : b) i = std::uint8_t(Int(0, 255));
+        return b;
+    }
+    Table NewTable() {
+        Table t;
+        for (std::uint32_t& pixel : t) pixel = std::uint32_t(Int(0, 0x7FFFFFFF)) * 2 + std::uint32_t(Int(0, 1));
+        return t;
+    }
+
+private:
+    std::mt19937 engine_;
+};
+
+std::size_t Size(std::size_t offset, std::ptrdiff_t pitch, const Case& c) {
+    return offset + std::size_t(pitch) * std::size_t(c.height > 0 ? c.height : 1) + 64;
+}
+
+std::string Describe(const Case& c) {
+    return "width " + std::to_string(c.width) + ", height " + std::to_string(c.height) + ", pitches " +
+           std::to_string(c.indexPitch) + "/" + std::to_string(c.framePitch) + ", offsets " +
+           std::to_string(c.indexOffset) + "/" + std::to_string(c.frameOffset);
+}
+
+// Runs a test with the loops of one level, put there by the blits' level
+// switch as the tests and benchmarks of the whole program do, and puts back
+// the level chosen for this processor afterwards.
+class ConversionAtLevel : public testing::TestWithParam<simd::Level> {
+protected:
+    void SetUp() override {
+        if (!blit::Supported(GetParam())) GTEST_SKIP() << simd::Name(GetParam()) << " is not available here";
+        ASSERT_TRUE(blit::UseLevel(GetParam()));
+        ASSERT_EQ(conversion::CurrentLevel(), GetParam());
+    }
+    void TearDown() override { blit::UseLevel(chosen_); }
+
+private:
+    simd::Level chosen_ = blit::CurrentLevel();
+};
+
+INSTANTIATE_TEST_SUITE_P(Levels, ConversionAtLevel, testing::ValuesIn(simd::kLevels),
+                         [](const testing::TestParamInfo<simd::Level>& info) {
+                             std::string name;
+                             for (const char* p = simd::Name(info.param); *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                             return name;
+                         });
+
+using ConvertFunction = void (*)(conversion::Indexes, conversion::Frame, int, int, const Table&);
+
+void MatchesOnePixelAtATime(ConvertFunction convert) {
+    Random random(7);
+    for (int round = 0; round < 4000; ++round) {
+        const Case c = random.NewCase();
+        const Table table = random.NewTable();
+        const std::vector<std::uint8_t> indexes = random.Indexes(Size(c.indexOffset, c.indexPitch, c));
+        std::vector<std::uint32_t> frame(Size(c.frameOffset, c.framePitch, c));
+        for (std::uint32_t& pixel : frame) pixel = std::uint32_t(random.Int(0, 1 << 30));
+        std::vector<std::uint32_t> expected = frame;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                expected[c.frameOffset + std::size_t(c.framePitch * y + x)] =
+                    table[indexes[c.indexOffset + std::size_t(c.indexPitch * y + x)]];
+        convert({indexes.data() + c.indexOffset, c.indexPitch}, {frame.data() + c.frameOffset, c.framePitch},
+                c.width, c.height, table);
+        ASSERT_TRUE(frame == expected) << Describe(c);
+    }
+}
+
+TEST_P(ConversionAtLevel, ConvertMatchesOnePixelAtATime) { MatchesOnePixelAtATime(conversion::Convert); }
+
+TEST_P(ConversionAtLevel, ConvertStreamingMatchesOnePixelAtATime) {
+    MatchesOnePixelAtATime(conversion::ConvertStreaming);
+}
+
+TEST(Conversion, TheWidestLevelThisProcessorHasIsChosenAndTheBlitsAgree) {
+    simd::Level widest = simd::Level::Portable;
+    for (simd::Level level : simd::kLevels)
+        if (conversion::Supported(level)) widest = level;
+    EXPECT_EQ(conversion::CurrentLevel(), widest) << simd::Name(conversion::CurrentLevel());
+    for (simd::Level level : simd::kLevels) EXPECT_EQ(conversion::Supported(level), blit::Supported(level));
+}
+
+}  // namespace
