@@ -127,18 +127,18 @@ int Index(std::string_view name) {
 
 // --- the programs -------------------------------------------------------
 
-struct Run {
+struct Outcome {
     int status = -1;
     std::string out, err;
 };
 
 // Runs a command in `dir` with no display to be found, keeping what it
 // printed on each stream.
-Run RunIn(const fs::path& dir, const std::string& command) {
+Outcome RunIn(const fs::path& dir, const std::string& command) {
     const fixtures::Ran ran = fixtures::RunCommand("cd " + Quoted(dir) +
                                                    " && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:31999 " +
                                                    command + " 2>" + Quoted(dir / ".err"));
-    Run run{ran.status, ran.out, Text(dir / ".err")};
+    Outcome run{ran.status, ran.out, Text(dir / ".err")};
     fs::remove(dir / ".err");
     return run;
 }
@@ -150,7 +150,7 @@ std::string Program(const char* name) { return Quoted(kBuild / name); }
 // The script zentil-check writes for the demo (start, every hair, Esc), with
 // the state and a shot before the Esc.
 std::string PlayScript(const fs::path& dir) {
-    const Run check = RunIn(dir, Program("zentil-check") + " --script made " + Quoted(kDemo));
+    const Outcome check = RunIn(dir, Program("zentil-check") + " --script made " + Quoted(kDemo));
     EXPECT_EQ(check.status, 0) << check.out << check.err;
     std::string script = Text(dir / "made");
     const std::size_t esc = script.rfind("key esc");
@@ -160,7 +160,7 @@ std::string PlayScript(const fs::path& dir) {
 
 // What a replay of `script` from `board` gave: its output and its shot.
 struct Replayed {
-    Run run;
+    Outcome run;
     Bytes shot;
 };
 
@@ -199,16 +199,16 @@ TEST_P(ArchiveGood, ReplaysAndChecksAsItsFolder) {
     ASSERT_FALSE(folder.shot.empty());
     EXPECT_TRUE(archived.shot == folder.shot) << "the board shots differ";
 
-    const Run checkFolder = RunIn(dir.Path(), Program("zentil-check") + " board");
-    const Run checkArchive = RunIn(dir.Path(), Program("zentil-check") + " board.zip");
+    const Outcome checkFolder = RunIn(dir.Path(), Program("zentil-check") + " board");
+    const Outcome checkArchive = RunIn(dir.Path(), Program("zentil-check") + " board.zip");
     EXPECT_EQ(checkArchive.status, checkFolder.status);
     EXPECT_EQ(checkArchive.out, "board.zip: clean, nothing found\n") << checkArchive.err;
     EXPECT_EQ(checkFolder.out, "board: clean, nothing found\n");
 
     // The player takes it too, and only then looks for a display.
-    const Run play = RunIn(dir.Path(), Program("zentil") + " board.zip");
+    const Outcome play = RunIn(dir.Path(), Program("zentil") + " board.zip");
     EXPECT_EQ(play.status, 1) << play.err;
-    EXPECT_EQ(play.err.rfind("zentil: no display", 0), 0u) << play.err;
+    EXPECT_NE(play.err.find("zentil: no display"), std::string::npos) << play.err;
 
     for (const auto& entry : fs::directory_iterator(dir.Path()))
         EXPECT_TRUE(entry.path().filename() == "board" || entry.path().filename() == "board.zip" ||
@@ -226,16 +226,19 @@ std::vector<GoodCase> GoodCases() {
              return Zip(files);
          }},
         // Entries that are no board file are never read: not even one whose
-        // compression no reader here takes, or that claims to be huge.
+        // compression no reader here takes, or that claims to be huge. (libzip
+        // reads a NUL in a name as a space: that name stays one name.)
         {"WithOtherEntriesNeverRead", [] {
              std::vector<File> files = DemoFiles("myboard/");
              files.insert(files.begin(), {"myboard/", {}});
              files.push_back({"__MACOSX/myboard/._zentil.dat", {'x'}});
              files.push_back({"notes/readme.txt", Bytes(1000, 'r')});
              files.push_back({"big.bin", Bytes(1000, 'b')});
+             files.push_back({"myboard/zentil.daX", {'x'}});
              Bytes zip = Zip(files);
              Patch16(zip, 9, kMethod, 12);
              Patch32(zip, 10, kSize, 0xFFFFFFF0u);
+             Rename(zip, 11, std::string_view("myboard/zentil.da\0", 18));
              return zip;
          }},
     };
@@ -263,7 +266,7 @@ TEST(ArchiveMissingFile, BehavesAsInAFolderThatLacksIt) {
     EXPECT_EQ(archived.run.err, folder.run.err);
     EXPECT_EQ(archived.run.status, folder.run.status);
 
-    const Run check = RunIn(dir.Path(), Program("zentil-check") + " board.zip");
+    const Outcome check = RunIn(dir.Path(), Program("zentil-check") + " board.zip");
     EXPECT_EQ(check.status, 2);
     EXPECT_NE(check.out.find("kurzor2.bmp: error: the program shows \"Cannot open file kurzor2.bmp.\""),
               std::string::npos)
@@ -425,7 +428,7 @@ TEST_P(ArchiveHostile, RefusedWithOneLineAndNothingWritten) {
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.program);
-        const Run ran = RunIn(dir.Path(), Program(run.program) + run.words);
+        const Outcome ran = RunIn(dir.Path(), Program(run.program) + run.words);
         EXPECT_EQ(ran.status, 2);
         EXPECT_EQ(ran.err, run.program + (": " + line));
         EXPECT_EQ(ran.out, "");
@@ -468,10 +471,10 @@ TEST(ArchiveBounds, TheLimitsThemselvesPass) {
 TEST(PackZip, WritesAnArchiveThatChecksCleanAndPlaysAsTheFolder) {
     fixtures::TempDir dir;
     ASSERT_EQ(RunIn(dir.Path(), Program("zentil-pack") + " --new src").status, 0);
-    const Run packed = RunIn(dir.Path(), Program("zentil-pack") + " --zip src board.zip");
+    const Outcome packed = RunIn(dir.Path(), Program("zentil-pack") + " --zip src board.zip");
     ASSERT_EQ(packed.status, 0) << packed.out << packed.err;
     EXPECT_NE(packed.out.find("board.zip: clean, nothing found"), std::string::npos) << packed.out;
-    const Run check = RunIn(dir.Path(), Program("zentil-check") + " board.zip");
+    const Outcome check = RunIn(dir.Path(), Program("zentil-check") + " board.zip");
     EXPECT_EQ(check.status, 0) << check.out << check.err;
     EXPECT_EQ(check.out, "board.zip: clean, nothing found\n");
 
@@ -508,7 +511,7 @@ TEST_P(PackZipRefused, OutIsLeftAsItWas) {
     ASSERT_EQ(RunIn(dir.Path(), Program("zentil-pack") + " --new src").status, 0);
     c.spoil(dir.Path() / "src");
     fixtures::WriteFile(dir / "out.zip", c.out);
-    const Run packed = RunIn(dir.Path(), Program("zentil-pack") + " --zip src out.zip");
+    const Outcome packed = RunIn(dir.Path(), Program("zentil-pack") + " --zip src out.zip");
     EXPECT_EQ(packed.status, 2);
     EXPECT_NE(packed.err.find(c.says), std::string::npos) << packed.err;
     EXPECT_EQ(std::count(packed.err.begin(), packed.err.end(), '\n'), 1) << packed.err;

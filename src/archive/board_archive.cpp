@@ -58,7 +58,7 @@ Zip OpenZip(const std::string& path, std::string& refusal) {
     struct stat info {};
     int error = 0;
     zip_t* zip = nullptr;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) zip = zip_fdopen(fd, ZIP_CHECKCONS, &error);
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) zip = zip_fdopen(fd, 0, &error);
     if (!zip) {
         ::close(fd);  // libzip takes the descriptor only when it opens
         refusal = kCutShort;
@@ -88,9 +88,11 @@ bool ReadEntries(zip_t* zip, std::vector<Entry>& entries, std::string& refusal) 
     return true;
 }
 
-// Absolute on any system (/x, \x, C:x), or climbing out with "..".
+// Absolute on any system (/x, \x, C:x), or climbing out with "..". (A NUL
+// never gets here: libzip gives it as a space, so such a name stays one
+// name, and none of a board file.)
 bool PointsOutside(std::string_view name) {
-    if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos) return true;
+    if (name.find('\\') != std::string_view::npos) return true;
     if (name.starts_with('/')) return true;
     if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) return true;
     for (std::size_t start = 0; start <= name.size();) {

@@ -29,7 +29,8 @@ struct BoardArchive {
 // entries that are no board file (whose last name part is none of
 // board::kFileNames) are never read. The first reason met, in this order,
 // refuses it: not a zip or cut short; more than kMaxEntries entries; a name
-// that is absolute or has a ".." part, a backslash or a NUL; a name twice;
+// that is absolute or has a ".." part or a backslash (libzip reads a NUL in
+// a name as a space); a name twice;
 // an encrypted entry; a board file compressed other than stored or deflate;
 // a board file over kMaxBoardFile, or all together over kMaxBoardFiles;
 // board files in more than one folder or deeper than one; a board file that
