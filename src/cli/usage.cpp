@@ -18,9 +18,10 @@ The layout and the pictures are read from FOLDER (default: the current
 folder), or from a board archive named in its place: a .zip holding them at
 its top or inside one folder, whose board files are read into memory;
 nothing is written to disk. An archive that is damaged, too large or names
-files outside itself is refused with one line saying why. With no FOLDER, when the current folder holds none of the files
-below, the demo board installed with the program is played, and a line on
-standard error says so.
+files outside itself is refused with one line saying why.
+With no FOLDER, when the current folder holds none of the files below, the
+demo board installed with the program is played, and a line on standard
+error says so.
 An error that stops a step of the play is shown in a message box and also
 written to standard error, naming the file it concerns; the program goes on
 after the box.
