@@ -266,11 +266,16 @@ TEST(ArchiveMissingFile, BehavesAsInAFolderThatLacksIt) {
     EXPECT_EQ(archived.run.err, folder.run.err);
     EXPECT_EQ(archived.run.status, folder.run.status);
 
-    const Outcome check = RunIn(dir.Path(), Program("zentil-check") + " board.zip");
-    EXPECT_EQ(check.status, 2);
-    EXPECT_NE(check.out.find("kurzor2.bmp: error: the program shows \"Cannot open file kurzor2.bmp.\""),
+    const Outcome checkFolder = RunIn(dir.Path(), Program("zentil-check") + " board");
+    Outcome checkArchive = RunIn(dir.Path(), Program("zentil-check") + " board.zip");
+    EXPECT_EQ(checkArchive.status, 2);
+    EXPECT_NE(checkArchive.out.find("kurzor2.bmp: error: the program shows \"Cannot open file kurzor2.bmp.\""),
               std::string::npos)
-        << check.out;
+        << checkArchive.out;
+    // The same findings; the summary names what was checked.
+    checkArchive.out.replace(checkArchive.out.find("board.zip: "), 11, "board: ");
+    EXPECT_EQ(checkArchive.out, checkFolder.out);
+    EXPECT_EQ(checkArchive.status, checkFolder.status);
 }
 
 // --- hostile archives ------------------------------------------------------

@@ -128,6 +128,7 @@ void InstallArchive(const Scratch& scratch, const fs::path& out) {
     if (fs::exists(fs::symlink_status(out)) && !IsBoardArchive(out))
         throw BadInput{out.string() + ": exists and is not a board archive; give a new name"};
     std::vector<std::vector<std::uint8_t>> files;
+    files.reserve(board::kFileNames.size());  // the entries point into them
     std::vector<archive::ZipEntry> entries;
     for (std::string_view name : board::kFileNames) {
         std::ifstream in(scratch.Path() / name, std::ios::binary);
