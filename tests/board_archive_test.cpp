@@ -65,10 +65,10 @@ Bytes Zip(const std::vector<File>& files) {
 // Where libzip put what, in an archive without a comment: the end record,
 // and entry n's central record and local header. Patches go to both
 // records, so no reader can take the one and miss the other.
-std::uint32_t Get32(const Bytes& z, std::size_t at) {
-    return std::uint32_t(z[at]) | std::uint32_t(z[at + 1]) << 8 | std::uint32_t(z[at + 2]) << 16 | std::uint32_t(z[at + 3]) << 24;
-}
 std::uint16_t Get16(const Bytes& z, std::size_t at) { return std::uint16_t(z[at] | z[at + 1] << 8); }
+std::uint32_t Get32(const Bytes& z, std::size_t at) {
+    return std::uint32_t(Get16(z, at)) | std::uint32_t(Get16(z, at + 2)) << 16;
+}
 void Set32(Bytes& z, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) z[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
 }
@@ -98,6 +98,7 @@ struct Field {
 };
 constexpr Field kFlags{8, 6}, kMethod{10, 8}, kCrc{16, 14}, kSize{24, 22}, kName{46, 30};
 
+std::uint32_t Recorded32(const Bytes& z, int n, Field f) { return Get32(z, Central(z, n) + f.central); }
 void Patch32(Bytes& z, int n, Field f, std::uint32_t v) {
     Set32(z, Central(z, n) + f.central, v);
     Set32(z, Local(z, n) + f.local, v);
@@ -391,9 +392,11 @@ std::vector<HostileCase> HostileCases() {
              return z;
          },
          "entry 'tekstura.bmp' is damaged"},
-        {"InflatesShort", board([](Bytes& z) { Patch32(z, Index("brki.bmp"), kSize, Get32(z, Central(z, Index("brki.bmp")) + 24) + 1); }),
+        {"InflatesShort",
+         board([](Bytes& z) { Patch32(z, Index("brki.bmp"), kSize, Recorded32(z, Index("brki.bmp"), kSize) + 1); }),
          "entry 'brki.bmp' is damaged"},
-        {"BadCrc", board([](Bytes& z) { Patch32(z, Index("kurzor1.bmp"), kCrc, Get32(z, Central(z, Index("kurzor1.bmp")) + 16) ^ 1); }),
+        {"BadCrc",
+         board([](Bytes& z) { Patch32(z, Index("kurzor1.bmp"), kCrc, Recorded32(z, Index("kurzor1.bmp"), kCrc) ^ 1); }),
          "entry 'kurzor1.bmp' is damaged"},
         {"StoredBadCrc",
          [] {
@@ -461,12 +464,11 @@ TEST(ArchiveBounds, TheLimitsThemselvesPass) {
     EXPECT_TRUE(many.files.at("brki.bmp") == Slurp(kDemo / "brki.bmp"));
 
     Bytes z = Zip(DemoFiles());
+    std::uint32_t others = 0;
+    for (std::string_view name : board::kFileNames)
+        if (name != "tekstura.bmp" && name != "brko.bmp") others += Recorded32(z, Index(name), kSize);
     Patch32(z, Index("tekstura.bmp"), kSize, 65u << 20);
-    Patch32(z, Index("brko.bmp"), kSize, (63u << 20) - std::uint32_t(fs::file_size(kDemo / "zentil.dat") +
-                                                                        fs::file_size(kDemo / "napis.bmp") +
-                                                                        fs::file_size(kDemo / "kurzor1.bmp") +
-                                                                        fs::file_size(kDemo / "brki.bmp") +
-                                                                        fs::file_size(kDemo / "kurzor2.bmp")));
+    Patch32(z, Index("brko.bmp"), kSize, (63u << 20) - others);
     fixtures::WriteFile(dir / "sizes.zip", z);
     EXPECT_EQ(archive::ReadBoardArchive(dir / "sizes.zip").refusal, "entry 'brko.bmp' is damaged");
 }

@@ -160,7 +160,8 @@ std::optional<std::vector<std::uint8_t>> ReadEntry(zip_t* zip, const Entry& entr
     std::vector<std::uint8_t> bytes(std::size_t(entry.stat.size) + 1);
     std::size_t got = 0;
     zip_int64_t n = 0;
-    while (got < bytes.size() && (n = zip_fread(file, bytes.data() + got, bytes.size() - got)) > 0) got += std::size_t(n);
+    while (got < bytes.size() && (n = zip_fread(file, bytes.data() + got, bytes.size() - got)) > 0)
+        got += std::size_t(n);
     const bool closed = zip_fclose(file) == 0;
     if (n < 0 || !closed || got != entry.stat.size) return std::nullopt;
     bytes.pop_back();
