@@ -183,9 +183,9 @@ nothing but the seven files.
 
 OPTIONS
   --dither      dither the texture and the corner picture
-  --zip         write OUT as one board archive (OUT.zip), which the programs
+  --zip         write OUT as one board archive, a .zip that the programs
                 open in place of a folder; an existing OUT is replaced only
-                when it is such an archive
+                when it is such an archive holding nothing else
   --new=DIR     write a starter SOURCE folder into DIR (a new folder): the
                 demo board as the six PNG pictures and a zentil.dat with a
                 note on every line
