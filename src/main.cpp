@@ -1,6 +1,6 @@
-// Program start: the command line, the folder, the application object, the
-// one form, the message loop, and an exit status that tells whether an error
-// was shown on the way.
+// Program start: the command line, the board folder or archive, the
+// application object, the one form, the message loop, and an exit status
+// that tells whether an error was shown on the way.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/uZentil.h"
+#include "archive/board_place.h"
 #include "args/command_line.h"
 #include "base/file_names.h"
 #include "cli/console.h"
@@ -72,9 +73,15 @@ int main(int argc, char** argv) {
             folder = files::NameOf(*demo);
         }
     }
-    // The files are read by bare name, so the folder is entered before
-    // anything opens; a wrong folder is told before a window flashes up.
-    if (folder && files::EnterFolder(*folder) != 0) {
+    // The files are read by bare name, so the folder is entered (or the
+    // archive's board files are held) before anything opens; a wrong folder
+    // or archive is told before a window flashes up.
+    if (folder && archive::NamesArchive(*folder)) {
+        if (const std::string refusal = archive::HoldBoardArchive(*folder); !refusal.empty()) {
+            std::fprintf(stderr, "zentil: %s\n", refusal.c_str());
+            return cli::kExitUsage;
+        }
+    } else if (folder && files::EnterFolder(*folder) != 0) {
         std::fprintf(stderr, "zentil: cannot enter folder '%s': %s\n", folder->c_str(), std::strerror(errno));
         return cli::kExitUsage;
     }

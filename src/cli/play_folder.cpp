@@ -3,6 +3,7 @@
 
 #include <system_error>
 
+#include "base/board_names.h"
 #include "base/file_names.h"
 
 namespace cli {
@@ -10,7 +11,7 @@ namespace cli {
 namespace fs = std::filesystem;
 
 bool HoldsBoardFile(const fs::path& folder) {
-    for (std::string_view name : kBoardFiles) {
+    for (std::string_view name : board::kFileNames) {
         std::error_code ec;
         // symlink_status: a link whose target is gone is still the player's file.
         if (fs::exists(fs::symlink_status(folder / name, ec))) return true;

@@ -4,7 +4,6 @@
 // its own path (see ProgramPath) and enters the folder chosen.
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,13 +11,10 @@
 
 namespace cli {
 
-// The files of a board, read by bare name from the folder played.
-inline constexpr std::array<std::string_view, 7> kBoardFiles = {
-    "zentil.dat", "napis.bmp", "kurzor1.bmp", "brko.bmp", "brki.bmp", "tekstura.bmp", "kurzor2.bmp"};
-
-// True when `folder` holds an entry named like any of kBoardFiles, whatever
-// it is (a broken link or a folder of that name counts: the player put it
-// there, and the program's own message about it says more than a fallback).
+// True when `folder` holds an entry named like any of the board's files,
+// whatever it is (a broken link or a folder of that name counts: the player
+// put it there, and the program's own message about it says more than a
+// fallback).
 bool HoldsBoardFile(const std::filesystem::path& folder);
 
 // The demo board an install lays out for the program at `program`:

@@ -15,9 +15,13 @@ Shows a title with a blinking sign and a start button; a click on the start
 button opens a board of hairs, where a click on a black pixel of a hair
 toggles it.
 The layout and the pictures are read from FOLDER (default: the current
-folder). With no FOLDER, when the current folder holds none of the files
-below, the demo board installed with the program is played, and a line on
-standard error says so.
+folder), or from a board archive named in its place: a .zip holding them at
+its top or inside one folder, whose board files are read into memory;
+nothing is written to disk. An archive that is damaged, too large or names
+files outside itself is refused with one line saying why.
+With no FOLDER, when the current folder holds none of the files below, the
+demo board installed with the program is played, and a line on standard
+error says so.
 An error that stops a step of the play is shown in a message box and also
 written to standard error, naming the file it concerns; the program goes on
 after the box.
@@ -65,8 +69,8 @@ EXIT STATUS
                     and no error message was shown
   1                 an error message was shown while playing, or no display
                     could be opened
-  2                 a mistake on the command line, or a FOLDER that cannot
-                    be entered
+  2                 a mistake on the command line, a FOLDER that cannot be
+                    entered, or a board archive refused
 )";
 }
 

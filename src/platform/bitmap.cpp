@@ -11,6 +11,7 @@
 #include <new>
 
 #include "base/file_names.h"
+#include "platform/board_source.h"
 #include "platform/bmp_decode.h"
 #include "platform/exceptions.h"
 
@@ -24,14 +25,14 @@ struct FileDescriptor {
     }
 };
 
-// The whole file in one read: the pictures are small and the decoder wants
-// all of them at once. A folder opens fine on this platform, so it is
-// refused by its type.
 // The most of a file that a picture of the largest size we take can need:
 // 16 Mi pixels of 32 bits, and room for headers, masks and a colour table.
 // Bytes beyond it are never part of a picture, so they are not read.
 constexpr std::size_t kMaxPictureFile = (std::size_t(64) << 20) + (std::size_t(1) << 20);
 
+// The whole file in one read: the pictures are small and the decoder wants
+// all of them at once. A folder opens fine on this platform, so it is
+// refused by its type.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
     // Without waiting: a pipe under the file's name would block the open.
     const FileDescriptor file{files::OpenToRead(fileName)};
@@ -57,6 +58,14 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
     return bytes;
 }
 
+// A board held in memory: as much of the held file as a picture can use,
+// or the folder's message for a file that is not there.
+std::span<const std::uint8_t> HeldPicture(const std::string& fileName) {
+    const std::vector<std::uint8_t>* held = board_source::HeldFile(fileName);
+    if (!held) throw EFOpenError(fileName);
+    return std::span(*held).first(std::min(held->size(), kMaxPictureFile));
+}
+
 }  // namespace
 
 TBitmap::TBitmap() : palette_(std::make_unique<LogPalette>()) {}
@@ -64,7 +73,8 @@ TBitmap::~TBitmap() = default;
 
 void TBitmap::LoadFromFile(const std::string& fileName) {
     try {
-        LoadFromMemory(ReadWholeFile(fileName));
+        if (board_source::InMemory()) LoadFromMemory(HeldPicture(fileName));
+        else LoadFromMemory(ReadWholeFile(fileName));
     } catch (Exception& error) {
         // The decoder sees bytes only; the name is known here.
         error.SetFileName(fileName);

@@ -18,7 +18,8 @@ public:
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
 
-    // Reads the picture. Throws EFOpenError ("Cannot open file NAME") when the
+    // Reads the picture, from the folder or from the board held in memory
+    // (see board_source.h). Throws EFOpenError ("Cannot open file NAME") when the
     // file cannot be opened, EInvalidGraphic when it is no BMP this reader
     // takes or is malformed, EReadError when the file ends before the
     // picture, EOutOfResources when the claimed picture is too large to hold.

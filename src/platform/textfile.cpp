@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "base/file_names.h"
+#include "platform/board_source.h"
 #include "platform/exceptions.h"
 
 namespace {
@@ -125,6 +126,10 @@ void TextFile::Open(const std::string& fileName) {
         error_ = 3;
         return;
     }
+    if (board_source::InMemory()) {
+        OpenHeld(fileName);
+        return;
+    }
     int fd;
     // Without waiting: a pipe under the file's name would block the open.
     do fd = files::OpenToRead(fileName);
@@ -153,6 +158,17 @@ void TextFile::Open(const std::string& fileName) {
         size = std::size_t(st.st_size) + 1;
     buffer_.resize(size);
     data_ = buffer_.data();
+}
+
+void TextFile::OpenHeld(const std::string& fileName) {
+    const std::vector<std::uint8_t>* held = board_source::HeldFile(fileName);
+    if (!held) {
+        error_ = 2;  // as for a file missing from the folder
+        return;
+    }
+    memory_ = true;
+    data_ = held->data();
+    len_ = held->size();
 }
 
 void TextFile::OpenMemory(std::span<const std::uint8_t> data) {

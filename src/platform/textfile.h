@@ -18,7 +18,9 @@ public:
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
-    // Opens the named file for reading only, at its start.
+    // Opens the named file for reading only, at its start: from the folder,
+    // or the board file of that name when the board is held in memory (see
+    // board_source.h).
     void Open(const std::string& fileName);
     // Opens bytes in memory as if they were a file (the fuzzers use it).
     void OpenMemory(std::span<const std::uint8_t> data);
@@ -50,6 +52,7 @@ private:
     void Consume();   // passes over the byte PeekByte gave, counting line ends
     bool Fill();
     bool EnsureOpen();
+    void OpenHeld(const std::string& fileName);  // Open, for a board held in memory
     void Release();
 
     int fd_ = -1;

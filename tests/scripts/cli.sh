@@ -98,6 +98,8 @@ zentil-pack          | option '--new' requires an argument                      
 zentil-pack          | '--new' takes no SOURCE or OUT                             | --new=d a
 zentil-pack          | '--new' and '--dither' exclude each other                  | --new d --dither
 zentil-pack          | '--new' given more than once                               | --new=d --new=e
+zentil-pack          | '--new' and '--zip' exclude each other                     | --new d --zip
+zentil-pack          | option '--zip' doesn't allow an argument                   | --zip=yes a b
 zentil-make-demo     | missing operand                                            | --preview
 zentil-make-demo     | extra operand 'b'                                          | a b
 zentil-make-demo     | '--preview' and '--icons' exclude each other               | --preview --icons out

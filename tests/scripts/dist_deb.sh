@@ -64,7 +64,7 @@ for program in zentil zentil-replay; do
         depends_on "$owner" || fail "$program needs $library from $owner, which Depends does not name"
     done
 done
-for package in libsdl2-2.0-0 libpng16-16; do
+for package in libsdl2-2.0-0 libpng16-16 libzip4; do
     depends_on "$package" || fail "Depends does not name $package"
 done
 

@@ -2,7 +2,8 @@
 # The Windows replay driver under Wine against the native one: the demo
 # session (the program's state printed after every shot) plays through both
 # with every line alike and every shot alike in its pixels and palette, and
-# a script mistake ends both with status 2 and the same message.
+# a script mistake ends both with status 2 and the same message; a board
+# archive gets the Windows build's one line that it opens folders only.
 #
 #   bash wine_replay.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
@@ -60,4 +61,14 @@ native=$?
 status=$?
 ((native == 2 && status == 2)) || e2e_fail "a script mistake ended the drivers with $status (Windows) and $native (native), not 2"
 diff <(tr -d '\r' <"$E2E_WORK/wine.err") "$E2E_WORK/native.err" || e2e_fail "the drivers' messages differ"
+
+# A board archive: the Windows build has no archive reader and says so in
+# one line, status 2, reading no script line.
+(cd "$content" && zip -q "$E2E_WORK/board.zip" zentil.dat ./*.bmp) || e2e_fail "zip could not make the archive"
+(cd "$E2E_WORK" && "$WINE" "$WIN_BUILD/zentil-replay.exe" -C board.zip "$E2E_WORK/bad.replay" >"$E2E_WORK/zip.out" 2>"$E2E_WORK/zip.err")
+status=$?
+said=$(tr -d '\r' <"$E2E_WORK/zip.err")
+expected="zentil-replay: cannot open board archive 'board.zip': this build opens board folders only"
+((status == 2)) && [ "$said" = "$expected" ] && [ ! -s "$E2E_WORK/zip.out" ] ||
+    e2e_fail "a board archive ended zentil-replay.exe with $status, saying '$said', not 2 and '$expected'"
 echo "PASS"

@@ -1,4 +1,4 @@
-// zentil-check: reads a board folder with the program's own readers and
+// zentil-check: reads a board with the program's own readers and
 // drawing code and says what would go wrong when the program shows it.
 #pragma once
 
@@ -72,7 +72,12 @@ struct Result {
 constexpr int kPageWidth = 800;
 constexpr int kPageHeight = 600;
 
-// Checks the board in `folder`. Never throws for anything the files hold.
+// Checks the board where its files are read from now: the current folder,
+// or the board archive held in memory (platform/board_source.h). Never
+// throws for anything the files hold.
+Result CheckBoard();
+// Checks the board in `folder`, entered while it checks; throws
+// std::filesystem::filesystem_error when it cannot be entered.
 Result CheckFolder(const std::filesystem::path& folder);
 
 // "FILE[:LINE]: error|warning: TEXT".

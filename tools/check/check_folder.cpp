@@ -72,6 +72,10 @@ bool Result::Marked(Subject subject) const {
 
 Result CheckFolder(const std::filesystem::path& folder) {
     const InFolder inside(folder);
+    return CheckBoard();
+}
+
+Result CheckBoard() {
     Result result;
     const LayoutWalk walk = WalkLayout("zentil.dat", result.findings);
     const Pictures pictures = ReadPictures(result.findings);

@@ -9,6 +9,7 @@
 #include "checks.h"
 #include "platform/exceptions.h"
 #include "platform/application.h"
+#include "platform/board_source.h"
 #include "platform/gdi.h"
 
 namespace check {
@@ -148,11 +149,12 @@ void CheckScreen(const Screen& screen, const Pictures& pictures, std::vector<Fin
     }
 }
 
-// A folder of PNG pictures is zentil-pack's source, not a board yet.
+// A folder of PNG pictures is zentil-pack's source, not a board yet. (An
+// archive's board is not in the current folder, which says nothing of it.)
 std::string PackHint(const std::string& bmp) {
     const std::string png = bmp.substr(0, bmp.size() - 4) + ".png";
     std::error_code ec;
-    if (std::filesystem::exists(bmp, ec) || !std::filesystem::is_regular_file(png, ec)) return "";
+    if (board_source::InMemory() || std::filesystem::exists(bmp, ec) || !std::filesystem::is_regular_file(png, ec)) return "";
     return " (the folder holds " + png + ": zentil-pack makes the board's pictures of it, as in zentil-pack SOURCE OUT)";
 }
 

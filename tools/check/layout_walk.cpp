@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <span>
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/board_source.h"
 #include "platform/exceptions.h"
 #include "platform/textfile.h"
 
@@ -56,37 +58,55 @@ struct FileBytes {
     int endLine = 1;              // the editor line that byte is on
 };
 
+// Goes over the file's bytes a window at a time, in order.
+class ByteScan {
+public:
+    // False once the file has ended for the reader (at a Ctrl-Z).
+    bool Feed(std::span<const char> window) {
+        for (const char b : window) {
+            ++at_;
+            file_.endByte = at_;
+            // The LF of a CR LF is on the line its CR ended.
+            if (b != '\n' || previous_ != '\r') file_.endLine = line_;
+            if (b == '\x1a') {
+                file_.ctrlZ = true;
+                return false;
+            }
+            const bool loneLf = b == '\n' && previous_ != '\r';
+            if (b == '\r') file_.anyCr = true;
+            if (loneLf && !file_.loneLf++) file_.firstLoneLf = line_;
+            if (b == '\r' || b == '\n') firstLineDone_ = true;
+            else if (!firstLineDone_ && file_.firstLine.size() < kScanWindow) file_.firstLine += b;
+            if (b == '\r' || loneLf) ++line_;
+            previous_ = b;
+        }
+        return true;
+    }
+    std::uintmax_t Scanned() const { return at_; }
+    const FileBytes& File() const { return file_; }
+
+private:
+    FileBytes file_;
+    std::uintmax_t at_ = 0;
+    int line_ = 1;
+    bool firstLineDone_ = false;
+    char previous_ = '\0';
+};
+
 FileBytes ScanBytes(const std::string& fileName) {
     // The program never reads past its eighteen lines; a file far longer
-    // than a layout is only looked at as far as a layout could reach, a
-    // window at a time.
+    // than a layout is only looked at as far as a layout could reach.
+    ByteScan scan;
+    if (const std::vector<std::uint8_t>* held = board_source::HeldFile(fileName)) {
+        scan.Feed({reinterpret_cast<const char*>(held->data()), std::min<std::size_t>(held->size(), kScanLimit)});
+        return scan.File();
+    }
     std::ifstream in(fileName, std::ios::binary);
     std::vector<char> window(kScanWindow);
-    FileBytes file;
-    int line = 1;
-    bool firstLineDone = false;
-    char previous = '\0';
-    for (std::uintmax_t at = 0; at < kScanLimit && in.read(window.data(), std::streamsize(window.size())).gcount() > 0;) {
-        const std::size_t got = std::size_t(in.gcount());
-        for (std::size_t i = 0; i < got; ++i, ++at) {
-            const char b = window[i];
-            file.endByte = at + 1;
-            // The LF of a CR LF is on the line its CR ended.
-            if (b != '\n' || previous != '\r') file.endLine = line;
-            if (b == '\x1a') {
-                file.ctrlZ = true;
-                return file;
-            }
-            const bool loneLf = b == '\n' && previous != '\r';
-            if (b == '\r') file.anyCr = true;
-            if (loneLf && !file.loneLf++) file.firstLoneLf = line;
-            if (b == '\r' || b == '\n') firstLineDone = true;
-            else if (!firstLineDone && file.firstLine.size() < kScanWindow) file.firstLine += b;
-            if (b == '\r' || loneLf) ++line;
-            previous = b;
-        }
+    while (scan.Scanned() < kScanLimit && in.read(window.data(), std::streamsize(window.size())).gcount() > 0 &&
+           scan.Feed({window.data(), std::size_t(in.gcount())})) {
     }
-    return file;
+    return scan.File();
 }
 
 // Line-end traps the reader passes over silently: it ends a line only at a

@@ -1,9 +1,10 @@
 // zentil-check [FOLDER] [--picture FILE.png] [--script FILE] [--points]: says
 // what would go wrong when the program shows the board in FOLDER (the
-// current folder by default), and where a player clicks.
+// current folder by default, or a board archive), and where a player clicks.
 #include <filesystem>
 #include <iostream>
 
+#include "archive/board_place.h"
 #include "args/command_line.h"
 #include "check.h"
 #include "common/whole_file.h"
@@ -16,7 +17,10 @@ Usage: zentil-check [OPTION]... [FOLDER]
 
 Reads the seven files of the board in FOLDER (default: the current folder)
 the way the program does and reports, one a line, what would go wrong when
-it shows them, then a summary line.
+it shows them, then a summary line. FOLDER may also be a board archive, a
+.zip holding the files at its top or inside one folder: it is checked as the
+program opens it, and refused with one line when the program would refuse
+it.
 
 OPTIONS
   --picture=FILE.png   also write the title and the board as the program
@@ -33,8 +37,8 @@ EXIT STATUS
   0   nothing found
   1   warnings or errors
   2   the program would show a message for these files; or a mistake on
-      the command line, a FOLDER that is not a folder, or a FILE that
-      cannot be written
+      the command line, a FOLDER that is not a folder, a board archive
+      refused, or a FILE that cannot be written
 )"};
 
 enum OptionIndex { kPicture, kScript, kPoints };
@@ -63,15 +67,21 @@ int main(int argc, char** argv) {
         if (item.option == kPoints) outputs.points = true;
     }
     const std::string folder = line.operands.empty() ? "." : std::string(line.operands[0]);
+    const bool isArchive = archive::NamesArchive(folder);
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) {
+    if (isArchive) {
+        if (const std::string refusal = archive::HoldBoardArchive(folder); !refusal.empty()) {
+            std::cerr << "zentil-check: " << refusal << '\n';
+            return 2;
+        }
+    } else if (!std::filesystem::is_directory(folder, ec)) {
         std::cerr << "zentil-check: " << folder << " is not a folder\n";
         return 2;
     }
 
     check::Result result;
     try {
-        result = check::CheckFolder(folder);
+        result = isArchive ? check::CheckBoard() : check::CheckFolder(folder);
     } catch (const std::exception& e) {
         std::cerr << "zentil-check: cannot check " << folder << ": " << e.what() << '\n';
         return 2;

@@ -60,7 +60,9 @@ HOW TO PLAY
 
   It fills the screen without changing the display mode; Alt+Enter switches
   to a window and back. Esc on the board ends it. Your own board is a folder
-  of the seven files listed under FILES below.
+  of the seven files listed under FILES below. This Windows build opens
+  board folders only: a board archive (.zip), which the text below says
+  the toy reads, is refused with one line here; extract it into a folder.
 
   The programs are not signed. The first time, Windows may show "Windows
   protected your PC": choose "More info", then "Run anyway". Nothing is

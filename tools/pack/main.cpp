@@ -1,10 +1,12 @@
-// zentil-pack [--dither] SOURCE OUT: makes the seven files of a board from
-// ordinary PNG pictures and zentil.dat in SOURCE, writes them into OUT, and
-// checks OUT as zentil-check does.
+// zentil-pack [--dither] [--zip] SOURCE OUT: makes the seven files of a board
+// from ordinary PNG pictures and zentil.dat in SOURCE, writes them into OUT
+// (a folder, or with --zip one board archive), and checks OUT as
+// zentil-check does.
 // zentil-pack --new DIR: writes a starter SOURCE folder, the demo board.
 //
 // Nothing is left half written: the files go into a fresh folder beside OUT,
-// which takes OUT's name only once all of them are there.
+// which (or the archive made in it) takes OUT's name only once all of them
+// are there.
 #include <unistd.h>
 
 #include <cstring>
@@ -17,9 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "archive/board_archive.h"
+#include "archive/board_place.h"
+#include "archive/zip_writer.h"
 #include "args/command_line.h"
+#include "base/board_names.h"
 #include "check.h"
 #include "common/bmp_writer.h"
+#include "common/whole_file.h"
 #include "platform/bmp_decode.h"
 #include "layout_copy.h"
 #include "quantize.h"
@@ -106,6 +113,37 @@ void PackScreen(const fs::path& source, const fs::path& out, std::span<const Pic
               << largest << " (of 441)\n";
 }
 
+// An earlier pack's archive: a board archive holding the board files alone.
+bool IsBoardArchive(const fs::path& path) {
+    if (!fs::is_regular_file(fs::symlink_status(path))) return false;
+    const archive::BoardArchive read = archive::ReadBoardArchive(path.string());
+    return read.refusal.empty() && read.entries == read.files.size();
+}
+
+// The seven files of the finished folder as one archive at OUT, written
+// beside it and then given its name, so OUT is the old file or the new one,
+// never a part. An OUT that already exists is replaced only when it is an
+// earlier pack's archive.
+void InstallArchive(const Scratch& scratch, const fs::path& out) {
+    if (fs::exists(fs::symlink_status(out)) && !IsBoardArchive(out))
+        throw BadInput{out.string() + ": exists and is not a board archive; give a new name"};
+    std::vector<std::vector<std::uint8_t>> files;
+    files.reserve(board::kFileNames.size());  // the entries point into them
+    std::vector<archive::ZipEntry> entries;
+    for (std::string_view name : board::kFileNames) {
+        std::ifstream in(scratch.Path() / name, std::ios::binary);
+        files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        entries.push_back({std::string(name), files.back()});
+    }
+    const fs::path written = scratch.Path() / "board.zip";
+    std::string error;
+    if (!WriteWholeFile(written.string(), archive::ZipFiles(entries), error))
+        throw BadInput{out.string() + ": cannot be written: " + error};
+    std::error_code ec;
+    fs::rename(written, out, ec);
+    if (ec) throw BadInput{out.string() + ": cannot be written: " + ec.message()};
+}
+
 // Puts the finished folder at OUT. An OUT that already exists is replaced
 // only when it holds nothing but the seven files (an earlier pack).
 void Install(Scratch& scratch, const fs::path& out) {
@@ -145,6 +183,9 @@ nothing but the seven files.
 
 OPTIONS
   --dither      dither the texture and the corner picture
+  --zip         write OUT as one board archive, a .zip that the programs
+                open in place of a folder; an existing OUT is replaced only
+                when it is such an archive holding nothing else
   --new=DIR     write a starter SOURCE folder into DIR (a new folder): the
                 demo board as the six PNG pictures and a zentil.dat with a
                 note on every line
@@ -158,7 +199,7 @@ EXIT STATUS
             used, or an OUT or DIR that cannot be written
 )"};
 
-enum OptionIndex { kDither, kNew };
+enum OptionIndex { kDither, kNew, kZip };
 
 // A folder to write as an absolute path that names it, "OUT/" as "OUT".
 fs::path FolderToWrite(const std::string& name) {
@@ -212,7 +253,14 @@ void CopyLayout(const fs::path& from, const fs::path& to) {
                   << " of CR alone written as CR LF\n";
 }
 
-int Pack(const fs::path& source, const std::string& outName, bool dither) {
+// Checks the archive OUT as the programs open it.
+check::Result CheckArchive(const fs::path& out) {
+    const std::string refusal = archive::HoldBoardArchive(out.string());
+    if (!refusal.empty()) throw std::runtime_error(refusal);
+    return check::CheckBoard();
+}
+
+int Pack(const fs::path& source, const std::string& outName, bool dither, bool zip) {
     const fs::path out = FolderToWrite(outName);
     const bool written = Written([&] {
         if (!fs::is_directory(source)) throw BadInput{source.string() + ": not a folder"};
@@ -223,12 +271,13 @@ int Pack(const fs::path& source, const std::string& outName, bool dither) {
         PackScreen(source, scratch.Path(), kBoard, dither, "board");
         CopyLayout(layout, scratch.Path() / "zentil.dat");
         fs::permissions(scratch.Path(), kFolderPermissions);
-        Install(scratch, out);
+        if (zip) InstallArchive(scratch, out);
+        else Install(scratch, out);
     });
     if (!written) return 2;
     check::Result result;
     try {
-        result = check::CheckFolder(out);
+        result = zip ? CheckArchive(out) : check::CheckFolder(out);
     } catch (const std::exception& e) {
         std::cerr << "zentil-pack: cannot check " << out.string() << ": " << e.what() << '\n';
         return 2;
@@ -241,22 +290,24 @@ int Pack(const fs::path& source, const std::string& outName, bool dither) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    constexpr args::OptionRule kRules[] = {{"dither", 0, false}, {"new", 0, true}};
+    constexpr args::OptionRule kRules[] = {{"dither", 0, false}, {"new", 0, true}, {"zip", 0, false}};
     const args::CommandLine line = args::ReadCommandLine(args::Words(argc, argv), kRules, {0, 2});
     if (line.action != args::CommandLine::Action::Run) return args::Answer(kProgram, line);
-    bool dither = false;
+    bool dither = false, zip = false;
     std::string starter;
     for (const args::ArgItem& item : line.options) {
         if (item.option == kDither) dither = true;
+        if (item.option == kZip) zip = true;
         if (item.option == kNew && !starter.empty()) return args::Mistake(kProgram.name, "'--new' given more than once");
         if (item.option == kNew) starter = std::string(item.value);
     }
     if (!starter.empty()) {
         if (dither) return args::Mistake(kProgram.name, "'--new' and '--dither' exclude each other");
+        if (zip) return args::Mistake(kProgram.name, "'--new' and '--zip' exclude each other");
         if (!line.operands.empty()) return args::Mistake(kProgram.name, "'--new' takes no SOURCE or OUT");
         return MakeStarter(starter);
     }
     const std::string count = args::OperandCountError(line.operands, {2, 2});
     if (!count.empty()) return args::Mistake(kProgram.name, count);
-    return Pack(std::string(line.operands[0]), std::string(line.operands[1]), dither);
+    return Pack(std::string(line.operands[0]), std::string(line.operands[1]), dither, zip);
 }

@@ -1,6 +1,6 @@
 // zentil-replay: runs the program on the headless backend, fed by a script.
 //
-//   zentil-replay [-C DIR] [SCRIPT]   (zentil-replay --help says more)
+//   zentil-replay [-C DIR|ARCHIVE.zip] [SCRIPT]   (zentil-replay --help says more)
 //
 // Commands, one a line (blank lines and lines starting with # are skipped):
 //   move X Y | down left|middle|right X Y | key KEY [shift] [ctrl] [alt]
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/board_place.h"
 #include "args/command_line.h"
 #include "base/file_names.h"
 #include "common/page_shot.h"
@@ -112,7 +113,10 @@ lines starting with # are skipped. Message boxes are printed as
 "zentil: FILE: TEXT" (the file it concerns, where the text does not name it).
 
 OPTIONS
-  -C, --directory=DIR   read the program's files from DIR
+  -C, --directory=DIR   read the program's files from DIR, a board folder
+                        (entered: shot paths are then relative to it) or a
+                        board archive, a .zip holding them at its top or in
+                        one folder (read into memory; nothing is entered)
   -h, --help            print this text and exit
   --version             print the version and exit
 
@@ -130,8 +134,8 @@ COMMANDS
 
 EXIT STATUS
   0   the script ran to its end
-  2   a mistake on the command line or in the script, or a file that cannot
-      be read or written
+  2   a mistake on the command line or in the script, a file that cannot
+      be read or written, or a board archive refused
 )"};
 
 }  // namespace
@@ -152,7 +156,12 @@ int main(int argc, char** argv) {
         }
     }
     std::istream& script = file.is_open() ? static_cast<std::istream&>(file) : std::cin;
-    if (!dir.empty() && files::EnterFolder(dir) != 0) {
+    if (!dir.empty() && archive::NamesArchive(dir)) {
+        if (const std::string refusal = archive::HoldBoardArchive(dir); !refusal.empty()) {
+            std::cerr << "zentil-replay: " << refusal << '\n';
+            return 2;
+        }
+    } else if (!dir.empty() && files::EnterFolder(dir) != 0) {
         std::cerr << "zentil-replay: cannot enter " << dir << ": " << std::strerror(errno) << '\n';
         return 2;
     }

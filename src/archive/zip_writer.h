@@ -1,0 +1,24 @@
+// Writing a zip archive in memory with libzip, for zentil-pack --zip and for
+// the tests' archives; the caller writes the bytes out whole.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace archive {
+
+struct ZipEntry {
+    std::string name;                    // as recorded, whatever it holds
+    std::span<const std::uint8_t> bytes;
+    bool stored = false;                 // kept as they are instead of deflated
+};
+
+// The archive holding `entries` in the order given, each under its name;
+// they are deflated at the best compression unless stored. Throws
+// std::runtime_error with libzip's reason when it refuses (a name given
+// twice, say). Only in builds with libzip.
+std::vector<std::uint8_t> ZipFiles(std::span<const ZipEntry> entries);
+
+}  // namespace archive
