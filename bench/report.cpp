@@ -214,10 +214,11 @@ constexpr Target kTargets[] = {
     {"BM_DrawBoard_SDL", nullptr, 0},
     {"BM_BoardMove", "BM_BoardMove_SDL", 0.33},
     {"BM_BoardMove_SDL", nullptr, 0},
-    {"BM_PresentFull", "BM_Present_SDL", 1.0},
+    {"BM_PresentFull", "BM_Present_SDL", 0.6},
+    {"BM_PresentFull", "BM_MemcpyFrame", 2.0},
     {"BM_PresentMove", "BM_Present_SDL", 0.05},
     {"BM_Present_SDL", nullptr, 0},
-    {"BM_Activate", "BM_Activate_SDL", 1.0},
+    {"BM_Activate", "BM_Activate_SDL", 0.8},
     {"BM_Activate_SDL", nullptr, 0},
 };
 

@@ -945,4 +945,67 @@ INSTANTIATE_TEST_SUITE_P(Gdi, GdiBitBltFromBitmap, ::testing::Values(true, false
     return info.param ? std::string("Indexed") : std::string("TrueColour");
 });
 
+// A picture whose colour table is the display palette, as the title sheet
+// the palette is read from: every index keeps its place except those of a
+// colour the palette holds twice, whose later place goes to the first one.
+// The picture is 4 x 4 (rows of indexes 10..13, 20..23, 30..33, 40..43
+// unless a case says otherwise) and rows 1 and 2 are drawn.
+struct InPaletteCase {
+    const char* name;
+    std::vector<std::pair<int, int>> twins;  // {later, first}: index later has the colour of index first
+    std::vector<std::pair<int, std::uint8_t>> put;  // {pixel (row * 4 + column), index}
+};
+
+std::vector<InPaletteCase> InPaletteCases() {
+    std::vector<std::pair<int, int>> many;
+    for (int i = 0; i < 9; ++i) many.push_back({200 + i, i});
+    return {
+        {"NoTwins", {}, {}},
+        {"TwinsTheRowsDoNotHold", {{250, 20}, {251, 0}}, {}},
+        {"TwinInTheRowsGoesToItsFirstPlace", {{250, 20}, {251, 0}}, {{6, 250}}},
+        {"TwinOnlyInRowsNotDrawn", {{250, 20}}, {{0, 250}, {15, 250}}},
+        {"TwinAtTheLastPixelDrawn", {{255, 31}}, {{11, 255}}},
+        {"MoreTwinsThanAreSearchedFor", many, {{5, 208}, {9, 200}}},
+    };
+}
+
+class GdiBitBltInPalette : public ::testing::TestWithParam<InPaletteCase> {};
+
+TEST_P(GdiBitBltInPalette, KeepsIndexesAndMovesTwinsToTheirFirstPlace) {
+    const InPaletteCase& c = GetParam();
+    const std::vector<PALETTEENTRY> ramp = Ramp(256);
+    std::array<PALETTEENTRY, 256> palette;
+    std::copy(ramp.begin(), ramp.end(), palette.begin());
+    for (const auto& [later, first] : c.twins) palette[later] = palette[first];
+    std::vector<std::uint8_t> picture(16);
+    for (int p = 0; p < 16; ++p) picture[p] = std::uint8_t(10 * (p / 4 + 1) + p % 4);
+    for (const auto& [at, index] : c.put) picture[at] = index;
+
+    BmpFile f;
+    f.width = 4;
+    f.height = -4;
+    f.table.assign(palette.begin(), palette.end());
+    f.pixels = Rows({{picture.begin(), picture.begin() + 4}, {picture.begin() + 4, picture.begin() + 8},
+                     {picture.begin() + 8, picture.begin() + 12}, {picture.begin() + 12, picture.end()}},
+                    true);
+    TBitmap bitmap;
+    bitmap.LoadFromMemory(f.Bytes());
+    DeviceContext dc;
+    dc.palette = palette;
+    std::vector<std::uint8_t> pixels(4 * 2, 99);
+    dc.pixels = pixels.data();
+    dc.width = 4;
+    dc.height = 2;
+    dc.pitch = 4;
+    ASSERT_TRUE(BitBlt(&dc, 0, 0, 4, 2, bitmap.Handle(), 0, 1, SRCCOPY));
+
+    std::vector<std::uint8_t> expected(picture.begin() + 4, picture.begin() + 12);
+    for (std::uint8_t& index : expected)
+        for (const auto& [later, first] : c.twins)
+            if (index == later) index = std::uint8_t(first);
+    EXPECT_EQ(pixels, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gdi, GdiBitBltInPalette, ::testing::ValuesIn(InPaletteCases()), CaseName());
+
 }  // namespace

@@ -6,18 +6,14 @@
 
 #include <cstdint>
 #include <algorithm>
-#include <cctype>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "at_level.h"
+#include "random_ints.h"
 #include "ddraw/blit.h"
-
-namespace blit {
-// Names the level in failure messages.
-void PrintTo(Level level, std::ostream* out) { *out << Name(level); }
-}  // namespace blit
 
 namespace {
 
@@ -33,10 +29,9 @@ struct Case {
     std::uint8_t key;
 };
 
-class Random {
+class Random : public RandomInts {
 public:
-    explicit Random(std::uint32_t seed) : engine_(seed) {}
-    int Int(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine_); }
+    using RandomInts::RandomInts;
 
     Case NewCase() {
         Case c{};
@@ -80,9 +75,6 @@ public:
         for (auto& p : b) p = std::uint8_t(Int(0, 255));
         return b;
     }
-
-private:
-    std::mt19937 engine_;
 };
 
 std::size_t Bytes(std::size_t offset, std::ptrdiff_t pitch, int height) {
@@ -124,27 +116,8 @@ void PlainFill(Buffer& to, std::size_t at, std::ptrdiff_t pitch, int width, int 
 
 constexpr int kRounds = 20000;
 
-// Runs a test with the loops of one level, and puts back the level chosen
-// for this processor afterwards. Levels the processor lacks are skipped.
-class BlitAtLevel : public testing::TestWithParam<blit::Level> {
-protected:
-    void SetUp() override {
-        if (!blit::Supported(GetParam())) GTEST_SKIP() << blit::Name(GetParam()) << " is not available here";
-        ASSERT_TRUE(blit::UseLevel(GetParam()));
-    }
-    void TearDown() override { blit::UseLevel(chosen_); }
-
-private:
-    blit::Level chosen_ = blit::CurrentLevel();
-};
-
-INSTANTIATE_TEST_SUITE_P(Levels, BlitAtLevel, testing::ValuesIn(blit::kLevels),
-                         [](const testing::TestParamInfo<blit::Level>& info) {
-                             std::string name;
-                             for (const char* p = blit::Name(info.param); *p; ++p)
-                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                             return name;
-                         });
+class BlitAtLevel : public AtLevel {};
+INSTANTIATE_TEST_SUITE_P(Levels, BlitAtLevel, testing::ValuesIn(blit::kLevels), LevelName());
 
 TEST(Blit, TheWidestLevelThisProcessorHasIsChosen) {
     blit::Level widest = blit::Level::Portable;

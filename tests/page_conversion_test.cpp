@@ -4,19 +4,14 @@
 // whose pixels outside the rectangle must stay as they were.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "at_level.h"
+#include "random_ints.h"
 #include "base/page_conversion.h"
-#include "ddraw/blit.h"
-
-namespace simd {
-// Names the level in failure messages.
-void PrintTo(Level level, std::ostream* out) { *out << Name(level); }
-}  // namespace simd
 
 namespace {
 
@@ -31,10 +26,9 @@ struct Case {
     std::size_t indexOffset, frameOffset;
 };
 
-class Random {
+class Random : public RandomInts {
 public:
-    explicit Random(std::uint32_t seed) : engine_(seed) {}
-    int Int(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine_); }
+    using RandomInts::RandomInts;
 
     Case NewCase() {
         Case c{};
@@ -57,9 +51,6 @@ public:
         for (std::uint32_t& pixel : t) pixel = std::uint32_t(Int(0, 0x7FFFFFFF)) * 2 + std::uint32_t(Int(0, 1));
         return t;
     }
-
-private:
-    std::mt19937 engine_;
 };
 
 std::size_t Size(std::size_t offset, std::ptrdiff_t pitch, const Case& c) {
@@ -72,29 +63,17 @@ std::string Describe(const Case& c) {
            std::to_string(c.indexOffset) + "/" + std::to_string(c.frameOffset);
 }
 
-// Runs a test with the loops of one level, put there by the blits' level
-// switch as the tests and benchmarks of the whole program do, and puts back
-// the level chosen for this processor afterwards.
-class ConversionAtLevel : public testing::TestWithParam<simd::Level> {
+// The level is put in place by the blits' switch, as for the whole program.
+class ConversionAtLevel : public AtLevel {
 protected:
     void SetUp() override {
-        if (!blit::Supported(GetParam())) GTEST_SKIP() << simd::Name(GetParam()) << " is not available here";
-        ASSERT_TRUE(blit::UseLevel(GetParam()));
-        ASSERT_EQ(conversion::CurrentLevel(), GetParam());
+        AtLevel::SetUp();
+        if (!IsSkipped()) {
+            ASSERT_EQ(conversion::CurrentLevel(), GetParam());
+        }
     }
-    void TearDown() override { blit::UseLevel(chosen_); }
-
-private:
-    simd::Level chosen_ = blit::CurrentLevel();
 };
-
-INSTANTIATE_TEST_SUITE_P(Levels, ConversionAtLevel, testing::ValuesIn(simd::kLevels),
-                         [](const testing::TestParamInfo<simd::Level>& info) {
-                             std::string name;
-                             for (const char* p = simd::Name(info.param); *p; ++p)
-                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Levels, ConversionAtLevel, testing::ValuesIn(simd::kLevels), LevelName());
 
 using ConvertFunction = void (*)(conversion::Indexes, conversion::Frame, int, int, const Table&);
 

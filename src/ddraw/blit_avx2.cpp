@@ -18,9 +18,12 @@ inline void Put32(std::uint8_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_
 
 // Keyed rows of 64 pixels and more, as the SSE2 loops do them 16 at a time:
 // the last block, overlapping the one before, is computed from the
-// destination as it was before any store. Shorter rows (pointers) go 16 at
-// a time: there the wider reads of a destination just written cost more
-// than the fewer blocks save.
+// destination as it was before any store. Rows of 33 to 63 pixels (the
+// board's 48-pixel pointer) are two overlapping 32-byte blocks, a third
+// fewer than the SSE2 loops' three: about 5% of a pointer move, measured
+// against the SSE2 level in the same run. Rows of 32 and fewer go 16 at a
+// time: there the wider reads of a destination just written cost more than
+// the fewer blocks save.
 struct KeyedBlocks {
     __m256i key;
     __m256i Block(const std::uint8_t* d, const std::uint8_t* s) const {
@@ -34,7 +37,20 @@ struct KeyedBlocks {
     }
 };
 
+// Rows of 33 to 63 pixels: the first 32 and the last 32, both computed
+// before either is stored.
+struct KeyedTwoBlocks {
+    KeyedBlocks blocks;
+    void operator()(std::uint8_t* d, const std::uint8_t* s, std::size_t n) const {
+        const __m256i first = blocks.Block(d, s), last = blocks.Block(d + n - 32, s + n - 32);
+        Put32(d, first);
+        Put32(d + n - 32, last);
+    }
+};
+
 void CopyKeyedAvx2(View dest, ConstView source, int width, int height, std::uint8_t key) {
+    if (width > 32 && width < 64)
+        return MoveRows(dest, source, width, height, false, KeyedTwoBlocks{{_mm256_set1_epi8(char(key))}});
     if (width < 64) return Sse2Kernels()->copyKeyed(dest, source, width, height, key);
     MoveRows(dest, source, width, height, false, KeyedBlocks{_mm256_set1_epi8(char(key))});
 }

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <new>
+#include <span>
 
 #include "base/file_names.h"
 #include "platform/board_source.h"
@@ -30,32 +32,41 @@ struct FileDescriptor {
 // Bytes beyond it are never part of a picture, so they are not read.
 constexpr std::size_t kMaxPictureFile = (std::size_t(64) << 20) + (std::size_t(1) << 20);
 
+// The bytes read: no more than the file held when it was opened. Left
+// uninitialised before the read, which fills them (a picture file is read
+// whole on every activation, and zeroing it first costs a tenth as much as
+// decoding it).
+struct FileBytes {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size = 0;
+    std::span<const std::uint8_t> View() const { return {bytes.get(), size}; }
+};
+
 // The whole file in one read: the pictures are small and the decoder wants
 // all of them at once. A folder opens fine on this platform, so it is
 // refused by its type.
-std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
+FileBytes ReadWholeFile(const std::string& fileName) {
     // Without waiting: a pipe under the file's name would block the open.
     const FileDescriptor file{files::OpenToRead(fileName)};
     struct stat info {};
     // Only plain files: a folder, a device or a pipe is no picture file.
     if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) throw EFOpenError(fileName);
 
-    std::vector<std::uint8_t> bytes;
+    const std::size_t room = std::min(std::size_t(info.st_size), kMaxPictureFile);
+    FileBytes read;
     try {
-        bytes.resize(std::min(std::size_t(info.st_size), kMaxPictureFile));
+        read.bytes.reset(new std::uint8_t[room]);
     } catch (const std::bad_alloc&) {
         throw EOutOfResources();
     }
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
+    while (read.size < room) {
+        const ssize_t n = ::read(file.fd, read.bytes.get() + read.size, room - read.size);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw EReadError();
         if (n == 0) break;  // the file shrank since fstat: decode what is there
-        got += std::size_t(n);
+        read.size += std::size_t(n);
     }
-    bytes.resize(got);
-    return bytes;
+    return read;
 }
 
 // A board held in memory: as much of the held file as a picture can use,
@@ -74,7 +85,7 @@ TBitmap::~TBitmap() = default;
 void TBitmap::LoadFromFile(const std::string& fileName) {
     try {
         if (board_source::InMemory()) LoadFromMemory(HeldPicture(fileName));
-        else LoadFromMemory(ReadWholeFile(fileName));
+        else LoadFromMemory(ReadWholeFile(fileName).View());
     } catch (Exception& error) {
         // The decoder sees bytes only; the name is known here.
         error.SetFileName(fileName);

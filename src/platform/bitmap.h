@@ -40,8 +40,9 @@ public:
     HPALETTE Palette() const { return palette_.get(); }
 
     // True when the picture is held as colour-table indexes (1, 2, 4 and 8 bits
-    // a pixel); then IndexRow gives row y, top row first, Width() bytes.
-    // Otherwise the picture is held as colours and IndexRow is empty.
+    // a pixel); then IndexRow gives row y, top row first, Width() bytes,
+    // each row straight after the one above it in memory. Otherwise the
+    // picture is held as colours and IndexRow is empty.
     bool IsIndexed() const { return indexed_; }
     std::span<const std::uint8_t> IndexRow(int y) const;
 

@@ -254,15 +254,20 @@ void DecodeRows(Bytes file, const Header& h, BmpPicture& out) {
         return base + stored * stride;
     };
 
+    if (out.indexed && h.bitsPerPixel == 8) {
+        // Appended row by row, with no zeroing first: the rows are copies
+        // of the file's, and a title sheet is decoded on every activation.
+        out.indexes.reserve(pixels);
+        for (std::size_t y = 0; y < std::size_t(h.height); ++y)
+            out.indexes.insert(out.indexes.end(), fileRow(y), fileRow(y) + width);
+        return;
+    }
     if (out.indexed) {
         out.indexes.resize(pixels);
         for (std::size_t y = 0; y < std::size_t(h.height); ++y) {
             const std::uint8_t* src = fileRow(y);
             std::uint8_t* dst = out.indexes.data() + y * width;
             switch (h.bitsPerPixel) {
-            case 8:
-                std::memcpy(dst, src, width);
-                break;
             case 4:
                 for (std::size_t x = 0; x < width; ++x) dst[x] = x & 1 ? src[x / 2] & 0x0F : src[x / 2] >> 4;
                 break;

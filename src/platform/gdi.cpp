@@ -2,6 +2,7 @@
 #include "platform/gdi.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "base/table_lookup.h"
@@ -49,6 +50,30 @@ private:
 
 
 COLORREF EntryColor(const PALETTEENTRY& e) { return RGB(e.peRed, e.peGreen, e.peBlue); }
+
+// True when the table gives every index that rows first to last of the
+// picture hold back unchanged, so that they can be copied as they are: a
+// picture drawn in the display palette itself (the title sheet the palette
+// is read from, and the pictures made with it). Such a table usually moves
+// only a few unused indexes (a colour the palette holds twice goes to its
+// first place); the rows are searched for those, with the library's fast
+// byte search, as long as there are few.
+bool KeepsEveryIndex(const std::array<std::uint8_t, 256>& table, const TBitmap& picture, int first, int last) {
+    constexpr int kMostSearches = 8;
+    int moved[kMostSearches];
+    int count = 0;
+    for (int i = 0; i < 256; ++i) {
+        if (table[i] == i) continue;
+        if (count == kMostSearches) return false;
+        moved[count++] = i;
+    }
+    // The picture's rows lie back to back.
+    const std::uint8_t* begin = picture.IndexRow(first).data();
+    const std::size_t size = std::size_t(last - first) * std::size_t(picture.Width());
+    for (int k = 0; k < count; ++k)
+        if (std::memchr(begin, moved[k], size)) return false;
+    return true;
+}
 }  // namespace
 
 bool BitBlt(HDC dest, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop) {
@@ -70,9 +95,14 @@ bool BitBlt(HDC dest, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWO
         const auto colors = picture.ColorTable();
         for (int i = 0; i < 256; ++i)
             table[i] = map(i < int(colors.size()) ? EntryColor(colors[i]) : RGB(0, 0, 0));
+        const bool same = KeepsEveryIndex(table, picture, int(top - y + y1), int(bottom - y + y1));
         for (std::int64_t row = top; row < bottom; ++row) {
-            const auto line = picture.IndexRow(int(row - y + y1));
-            LookupRow(line.data() + (left - x + x1), dest->pixels + row * dest->pitch + left, right - left, table);
+            const std::uint8_t* from = picture.IndexRow(int(row - y + y1)).data() + (left - x + x1);
+            std::uint8_t* to = dest->pixels + row * dest->pitch + left;
+            if (same)
+                std::memcpy(to, from, std::size_t(right - left));
+            else
+                LookupRow(from, to, right - left, table);
         }
         return true;
     }
