@@ -4,6 +4,8 @@
 source "$SOURCE_DIR/tests/scripts/build_lib.bash"
 
 # The version the build gives the program.
+# Called as $(program_version) || exit 1: a fail in a command substitution
+# ends that subshell only.
 program_version() {
     local printed
     printed=$("$BUILD_DIR/zentil" --version) || fail "zentil --version failed in the build"

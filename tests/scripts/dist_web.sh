@@ -19,7 +19,7 @@ web=$(cache_value ZENTIL_WEB_BUILD)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-version=$(program_version)
+version=$(program_version) || exit 1
 zip="$work/zentil-$version-web.zip"
 
 bash "$SOURCE_DIR/tools/dist/web-zip.sh" "$web" "$zip" || fail "web-zip.sh failed"

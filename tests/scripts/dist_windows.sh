@@ -21,7 +21,7 @@ win=$(windows_build)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-version=$(program_version)
+version=$(program_version) || exit 1
 zip="$work/zentil-$version-windows-x86_64.zip"
 
 bash "$SOURCE_DIR/tools/dist/windows-zip.sh" "$win" "$BUILD_DIR/zentil" "$zip" || fail "windows-zip.sh failed"
