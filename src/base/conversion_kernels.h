@@ -17,11 +17,9 @@ struct Kernels {
     void (*stream)(Indexes from, Frame to, int width, int height, const std::uint32_t* table);
 };
 
-// Each level's loops, or null where this build has no such level.
+// Each level's own loops, or null where this build has no such level. The
+// other levels borrow these (see page_conversion.cpp).
 const Kernels* PortableKernels();
 const Kernels* Sse2Kernels();
-const Kernels* Avx2Kernels();
-const Kernels* Avx512Kernels();
-const Kernels* Simd128Kernels();
 
 }  // namespace conversion

@@ -19,9 +19,25 @@ const Kernels* KernelsOf(simd::Level level) {
     switch (level) {
     case simd::Level::Portable: return PortableKernels();
     case simd::Level::Sse2: return Sse2Kernels();
-    case simd::Level::Avx2: return Avx2Kernels();
-    case simd::Level::Avx512: return Avx512Kernels();
-    case simd::Level::Simd128: return Simd128Kernels();
+    // Measured on an AVX2-only processor, gathering eight table entries per
+    // instruction is half as slow again as eight plain reads, and 32-byte
+    // stores gain nothing over 16-byte ones: the wider x86 levels convert
+    // with the SSE2 loops (null where the build has none).
+    case simd::Level::Avx2:
+    case simd::Level::Avx512: return Sse2Kernels();
+    // Measured under Node (V8, as in Chromium) on a whole 800 x 600 page: the
+    // portable loop, eight plain table reads from one 8-byte read of
+    // indexes, takes 0.30 ms; the same reads gathered into 16-byte stores
+    // take 0.33 to 0.36 ms, lane extracts instead of the 8-byte read
+    // 0.44 ms, and lookups by byte shuffles over the table split into
+    // sixteen 16-entry pieces 20 ms. Every way is bound by the one read per
+    // index, so the browser's SIMD build converts with the portable loops.
+    case simd::Level::Simd128:
+#if defined(__wasm_simd128__)
+        return PortableKernels();
+#else
+        return nullptr;
+#endif
     }
     return nullptr;
 }
