@@ -78,7 +78,11 @@ void Check(bool ok, const char* what);
 // file's static (`const bool listed = AtEveryBlitLevel("BM_X", BM_X);`)
 // instead of BENCHMARK; returns true.
 using BenchmarkFunction = void(benchmark::State&);
-bool AtEveryBlitLevel(const char* name, BenchmarkFunction* function);
+// How a benchmark is timed: by the CPU time of the thread that runs it, or,
+// for code that shares its work with a helper thread, by the time that
+// passes (its CPU time then counts every thread of the process).
+enum class Clock { Cpu, Wall };
+bool AtEveryBlitLevel(const char* name, BenchmarkFunction* function, Clock clock = Clock::Cpu);
 // Registers every listed benchmark under its own name at the level in use
 // now (the widest this processor has unless --blit-level chose), and as
 // NAME/LEVEL at each other level this processor has. Called by main once

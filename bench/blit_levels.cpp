@@ -16,6 +16,7 @@ namespace {
 struct Listed {
     const char* name;
     BenchmarkFunction* function;
+    Clock clock;
 };
 
 // Filled while the benchmark files' statics are made, before main.
@@ -33,26 +34,28 @@ void RunAt(blit::Level level, BenchmarkFunction* function, benchmark::State& sta
     blit::UseLevel(before);
 }
 
-void Register(const std::string& name, blit::Level level, BenchmarkFunction* function) {
-    benchmark::RegisterBenchmark(name.c_str(), [level, function](benchmark::State& state) {
-        RunAt(level, function, state);
-    })->Unit(benchmark::kMicrosecond);
+void Register(const std::string& name, blit::Level level, const Listed& listed) {
+    benchmark::internal::Benchmark* b =
+        benchmark::RegisterBenchmark(name.c_str(), [level, function = listed.function](benchmark::State& state) {
+            RunAt(level, function, state);
+        })->Unit(benchmark::kMicrosecond);
+    if (listed.clock == Clock::Wall) b->UseRealTime()->MeasureProcessCPUTime();
 }
 
 }  // namespace
 
-bool AtEveryBlitLevel(const char* name, BenchmarkFunction* function) {
-    List().push_back({name, function});
+bool AtEveryBlitLevel(const char* name, BenchmarkFunction* function, Clock clock) {
+    List().push_back({name, function, clock});
     return true;
 }
 
 void RegisterBlitBenchmarks() {
     const blit::Level table = blit::CurrentLevel();
     for (const Listed& listed : List()) {
-        Register(listed.name, table, listed.function);
+        Register(listed.name, table, listed);
         for (blit::Level level : blit::kLevels)
             if (level != table && blit::Supported(level))
-                Register(std::string(listed.name) + "/" + blit::Name(level), level, listed.function);
+                Register(std::string(listed.name) + "/" + blit::Name(level), level, listed);
     }
 }
 

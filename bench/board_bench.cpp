@@ -30,7 +30,7 @@ BENCHMARK(BM_MemcpyPage)->Unit(benchmark::kMicrosecond);
 // The machine's copy speed, for the report's header: the 32-bit frame a
 // screen shows, four times the page.
 void BM_MemcpyFrame(benchmark::State& state) { Memcpy(state, kPageBytes * 4); }
-BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_DrawBoard(benchmark::State& state) {
     bench::BoardProgram program;

@@ -23,7 +23,9 @@ backend::VisiblePage Page(const std::vector<std::uint8_t>& pixels, const std::ar
 }
 
 // Everything changes when the palette does, so two palettes taken in turn
-// make every present a whole one.
+// make every present a whole one. The conversion shares a whole page's rows
+// with a helper thread, so the time that passes is what counts; the CPU
+// time then counts both threads.
 void BM_PresentFull(benchmark::State& state) {
     bench::BoardProgram program;
     const std::vector<std::uint8_t> board = VisiblePixels(program.Form());
@@ -40,7 +42,7 @@ void BM_PresentFull(benchmark::State& state) {
     bench::Check(presenter.Present(pages[++i & 1]) == std::vector<TRect>{{0, 0, kPageWidth, kPageHeight}},
                  "a palette change did not convert the whole page");
 }
-[[maybe_unused]] const bool kPresentFullListed = bench::AtEveryBlitLevel("BM_PresentFull", BM_PresentFull);
+[[maybe_unused]] const bool kPresentFullListed = bench::AtEveryBlitLevel("BM_PresentFull", BM_PresentFull, bench::Clock::Wall);
 
 // The present that follows one board pointer move, as the SDL backend makes
 // it: the display names the rows a move may have changed, and only those
@@ -93,6 +95,6 @@ void BM_Present_SDL(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_Present_SDL)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Present_SDL)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -172,6 +172,8 @@ double Microseconds(double value, const std::string& unit) {
 
 struct Measured {
     double us;                   // median CPU time
+    double wallUs;               // median of the time that passed
+    bool wallTimed = false;      // timed by the time that passed
     double bytesPerSecond = -1;  // median, where the benchmark counts bytes
 };
 using Medians = std::map<std::string, Measured>;
@@ -184,12 +186,20 @@ Medians MediansOf(const Json& document) {
     if (!list || list->kind != Json::Kind::Array) throw std::runtime_error("no benchmarks in the file");
     for (const Json& b : list->items) {
         const Json* time = b.Get("cpu_time");
-        if (!time || time->kind != Json::Kind::Number) continue;
-        Measured m{Microseconds(time->number, b.Text("time_unit"))};
+        const Json* wall = b.Get("real_time");
+        if (!time || time->kind != Json::Kind::Number || !wall || wall->kind != Json::Kind::Number) continue;
+        Measured m{Microseconds(time->number, b.Text("time_unit")), Microseconds(wall->number, b.Text("time_unit"))};
         if (const Json* rate = b.Get("bytes_per_second"); rate && rate->kind == Json::Kind::Number)
             m.bytesPerSecond = rate->number;
         std::string name = b.Text("run_name");
         if (name.empty()) name = b.Text("name");
+        // The library names how a benchmark is timed at the end of its name;
+        // the targets name the benchmark alone.
+        for (const std::string suffix : {"/real_time", "/process_time"})
+            if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                name.resize(name.size() - suffix.size());
+                m.wallTimed = true;
+            }
         if (b.Text("run_type") == "aggregate") {
             if (b.Text("aggregate_name") == "median") medians[name] = m;
         } else {
@@ -204,6 +214,9 @@ struct Target {
     const char* name;
     const char* reference;  // null: a reference itself, no ratio
     double limit;
+    // Compared by the time that passes, for code that shares its work with a
+    // helper thread: its own CPU time would count one thread only.
+    bool wall = false;
 };
 
 constexpr Target kTargets[] = {
@@ -214,8 +227,8 @@ constexpr Target kTargets[] = {
     {"BM_DrawBoard_SDL", nullptr, 0},
     {"BM_BoardMove", "BM_BoardMove_SDL", 0.33},
     {"BM_BoardMove_SDL", nullptr, 0},
-    {"BM_PresentFull", "BM_Present_SDL", 0.6},
-    {"BM_PresentFull", "BM_MemcpyFrame", 2.0},
+    {"BM_PresentFull", "BM_Present_SDL", 0.6, true},
+    {"BM_PresentFull", "BM_MemcpyFrame", 2.0, true},
     {"BM_PresentMove", "BM_Present_SDL", 0.05},
     {"BM_Present_SDL", nullptr, 0},
     {"BM_Activate", "BM_Activate_SDL", 0.8},
@@ -293,19 +306,23 @@ std::optional<bool> PrintRow(const Medians& medians, const char* level, const st
         std::printf(kRowFormat, level, t.name, "not run", "", "", t.reference ? "NO" : "");
         return t.reference ? std::optional(false) : std::nullopt;
     }
-    const std::string time = Time(it->second.us);
+    const auto time_of = [&](const Measured& m) { return t.wall ? m.wallUs : m.us; };
+    const std::string time = Time(time_of(it->second)) + (t.wall ? "*" : "");
     if (!t.reference) {
-        std::printf(kRowFormat, level, t.name, time.c_str(), "(reference)", "", "");
+        char passed[48] = "(reference)";
+        if (it->second.wallTimed)
+            std::snprintf(passed, sizeof passed, "(reference; %s passed)", Time(it->second.wallUs).c_str());
+        std::printf(kRowFormat, level, t.name, time.c_str(), passed, "", "");
         return std::nullopt;
     }
     char ratio[64], limit[16];
     std::snprintf(limit, sizeof limit, "<= %.2f", t.limit);
     const auto ref = medians.find(t.reference);
-    if (ref == medians.end() || ref->second.us <= 0) {
+    if (ref == medians.end() || time_of(ref->second) <= 0) {
         std::printf(kRowFormat, level, t.name, time.c_str(), "(no reference)", limit, "?");
         return false;
     }
-    const double r = it->second.us / ref->second.us;
+    const double r = time_of(it->second) / time_of(ref->second);
     std::snprintf(ratio, sizeof ratio, "%.3f x %s", r, t.reference);
     std::printf(kRowFormat, level, t.name, time.c_str(), ratio, limit, r <= t.limit ? "yes" : "NO");
     return r <= t.limit;
@@ -319,6 +336,15 @@ struct Tally {
         met += *row;
     }
 };
+
+// What sharing the whole page's rows costs in CPU time, both threads
+// counted, beside the time that passed.
+void PrintThreadCost(const Medians& medians) {
+    const auto full = medians.find("BM_PresentFull");
+    if (full == medians.end()) return;
+    std::printf("BM_PresentFull: %s passed, %s of CPU time in all its threads\n", Time(full->second.wallUs).c_str(),
+                Time(full->second.us).c_str());
+}
 
 // Every level's runs of the benchmarks that have targets, against the
 // same references; the main table's level is its plain-named runs.
@@ -364,7 +390,8 @@ bool PrintTable(const std::string& jsonPath, long peakRssKib) {
     }
 
     PrintHeader(context, medians);
-    std::printf("Medians of CPU time\n\n");
+    std::printf("Medians of CPU time; * the time that passed, against the same of the reference (the\n"
+                "whole-page conversion shares its rows with a second thread)\n\n");
     std::printf(kRowFormat, "level", "benchmark", "median", "ratio", "target", "met");
     Tally tally;
     for (const Target& t : kTargets) tally.Add(PrintRow(medians, t.reference ? context.level.c_str() : "", t.name, t));
@@ -377,6 +404,7 @@ bool PrintTable(const std::string& jsonPath, long peakRssKib) {
         std::printf(kRowFormat, "", "peak RSS replay", value, "(10 000 events)", "< 16 MiB", ok ? "yes" : "NO");
     }
     std::printf("\n%d of %d targets met\n", tally.met, tally.total);
+    PrintThreadCost(medians);
     PrintLevels(context, medians);
     return true;
 }

@@ -1,7 +1,8 @@
 // The page conversion at every instruction-set level this processor has,
-// plain and streaming, against a one-pixel-at-a-time lookup: random
-// rectangles, widths, row distances and starting addresses, and a frame
-// whose pixels outside the rectangle must stay as they were.
+// against a one-pixel-at-a-time lookup: random rectangles, widths, row
+// distances and starting addresses, and a frame whose pixels outside the
+// rectangle must stay as they were; and rectangles large enough that their
+// rows are shared with the helper thread.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -75,32 +76,44 @@ protected:
 };
 INSTANTIATE_TEST_SUITE_P(Levels, ConversionAtLevel, testing::ValuesIn(simd::kLevels), LevelName());
 
-using ConvertFunction = void (*)(conversion::Indexes, conversion::Frame, int, int, const Table&);
+void ConvertsLikeOnePixelAtATime(Random& random, const Case& c) {
+    const Table table = random.NewTable();
+    const std::vector<std::uint8_t> indexes = random.Indexes(Size(c.indexOffset, c.indexPitch, c));
+    std::vector<std::uint32_t> frame(Size(c.frameOffset, c.framePitch, c));
+    for (std::uint32_t& pixel : frame) pixel = std::uint32_t(random.Int(0, 1 << 30));
+    std::vector<std::uint32_t> expected = frame;
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            expected[c.frameOffset + std::size_t(c.framePitch * y + x)] =
+                table[indexes[c.indexOffset + std::size_t(c.indexPitch * y + x)]];
+    conversion::Convert({indexes.data() + c.indexOffset, c.indexPitch}, {frame.data() + c.frameOffset, c.framePitch},
+                        c.width, c.height, table);
+    ASSERT_TRUE(frame == expected) << Describe(c);
+}
 
-void MatchesOnePixelAtATime(ConvertFunction convert) {
+TEST_P(ConversionAtLevel, ConvertMatchesOnePixelAtATime) {
     Random random(7);
     for (int round = 0; round < 4000; ++round) {
-        const Case c = random.NewCase();
-        const Table table = random.NewTable();
-        const std::vector<std::uint8_t> indexes = random.Indexes(Size(c.indexOffset, c.indexPitch, c));
-        std::vector<std::uint32_t> frame(Size(c.frameOffset, c.framePitch, c));
-        for (std::uint32_t& pixel : frame) pixel = std::uint32_t(random.Int(0, 1 << 30));
-        std::vector<std::uint32_t> expected = frame;
-        for (int y = 0; y < c.height; ++y)
-            for (int x = 0; x < c.width; ++x)
-                expected[c.frameOffset + std::size_t(c.framePitch * y + x)] =
-                    table[indexes[c.indexOffset + std::size_t(c.indexPitch * y + x)]];
-        convert({indexes.data() + c.indexOffset, c.indexPitch}, {frame.data() + c.frameOffset, c.framePitch},
-                c.width, c.height, table);
-        ASSERT_TRUE(frame == expected) << Describe(c);
+        ConvertsLikeOnePixelAtATime(random, random.NewCase());
+        if (HasFatalFailure()) return;
     }
 }
 
-TEST_P(ConversionAtLevel, ConvertMatchesOnePixelAtATime) { MatchesOnePixelAtATime(conversion::Convert); }
-
-TEST_P(ConversionAtLevel, ConvertStreamingMatchesOnePixelAtATime) {
-    MatchesOnePixelAtATime(conversion::ConvertStreaming);
+// Whole pages and other rectangles above the size whose rows the helper
+// thread shares: row counts that are no multiple of a band, a single row,
+// rows apart from each other, and bands of one row for very wide ones.
+TEST_P(ConversionAtLevel, LargeRectanglesSharedByRowsMatchToo) {
+    const Case cases[] = {
+        {800, 600, 800, 800, 0, 0},     {800, 601, 803, 810, 5, 3},  {1000, 137, 1000, 1000, 1, 1},
+        {130000, 1, 130000, 130000, 0, 0}, {9000, 40, 9100, 9001, 7, 2}, {349, 400, 352, 349, 0, 0},
+    };
+    Random random(11);
+    for (const Case& c : cases) {
+        ConvertsLikeOnePixelAtATime(random, c);
+        if (HasFatalFailure()) return;
+    }
 }
+
 
 TEST(Conversion, TheWidestLevelThisProcessorHasIsChosenAndTheBlitsAgree) {
     simd::Level widest = simd::Level::Portable;

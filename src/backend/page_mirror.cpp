@@ -4,6 +4,7 @@
 #include "backend/page_mirror.h"
 
 #include "backend/differing_span.h"
+#include "base/row_bands.h"
 
 #include <algorithm>
 #include <cstring>
@@ -62,14 +63,17 @@ std::vector<TRect> PageMirror::TakeBlack() {
 std::vector<TRect> PageMirror::TakeChange(const VisiblePage& page) {
     const TRect area = tracker_.Take(page);
     if (!known_) {
-        // One copy when the rows lie back to back: in WebAssembly each large
-        // copy is a call out to the browser.
-        if (page.pitch == width_)
-            std::memcpy(pixels_.data(), page.pixels, pixels_.size());
-        else
-            for (int y = 0; y < height_; ++y)
-                std::memcpy(&pixels_[std::size_t(y) * width_], page.pixels + std::size_t(y) * page.pitch,
-                            std::size_t(width_));
+        // In bands shared with the helper thread, which then stays awake for
+        // the conversion of the whole page that follows. One copy a band
+        // when the rows lie back to back: in WebAssembly, which has no
+        // helper and so one band, each large copy is a call out to the
+        // browser.
+        bands::ForEach(height_, bands::BandRows(width_), [&](int first, int end) {
+            std::uint8_t* to = &pixels_[std::size_t(first) * width_];
+            const std::uint8_t* from = page.pixels + std::size_t(first) * page.pitch;
+            if (page.pitch == width_) return void(std::memcpy(to, from, std::size_t(end - first) * width_));
+            for (int y = first; y < end; ++y, to += width_, from += page.pitch) std::memcpy(to, from, std::size_t(width_));
+        });
         known_ = true;
         tracker_.Took(page, {0, 0, width_, height_});
         return {{0, 0, width_, height_}};

@@ -12,9 +12,6 @@ namespace conversion {
 struct Kernels {
     // Converts width x height indexes through a 256-entry table.
     void (*convert)(Indexes from, Frame to, int width, int height, const std::uint32_t* table);
-    // The same with stores that bypass the caches; the plain loop where a
-    // level has no such stores.
-    void (*stream)(Indexes from, Frame to, int width, int height, const std::uint32_t* table);
 };
 
 // Each level's own loops, or null where this build has no such level. The

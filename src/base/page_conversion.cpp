@@ -2,6 +2,7 @@
 #include "base/page_conversion.h"
 
 #include "base/conversion_kernels.h"
+#include "base/row_bands.h"
 #include "base/table_lookup.h"
 
 namespace conversion {
@@ -13,7 +14,7 @@ void ConvertPortable(Indexes from, Frame to, int width, int height, const std::u
     for (int y = 0; y < height; ++y) LookupRow(from.pixels + from.pitch * y, to.pixels + to.pitch * y, width, lookup);
 }
 
-constexpr Kernels kPortable{ConvertPortable, ConvertPortable};
+constexpr Kernels kPortable{ConvertPortable};
 
 const Kernels* KernelsOf(simd::Level level) {
     switch (level) {
@@ -72,12 +73,13 @@ bool UseLevel(simd::Level level) {
 
 void Convert(Indexes from, Frame to, int width, int height, const Table& table) {
     if (width <= 0 || height <= 0) return;
-    active->convert(from, to, width, height, table.data());
-}
-
-void ConvertStreaming(Indexes from, Frame to, int width, int height, const Table& table) {
-    if (width <= 0 || height <= 0) return;
-    active->stream(from, to, width, height, table.data());
+    // Measured on whole 800 x 600 pages with the second core idle: the
+    // caller and the helper together take 0.6 to 0.7 of the time alone.
+    const Kernels& kernels = *active;
+    bands::ForEach(height, bands::BandRows(width), [&](int first, int end) {
+        kernels.convert({from.pixels + from.pitch * first, from.pitch}, {to.pixels + to.pitch * first, to.pitch}, width,
+                        end - first, table.data());
+    });
 }
 
 }  // namespace conversion

@@ -27,13 +27,10 @@ struct Frame {
 using Table = std::array<std::uint32_t, 256>;
 
 // Writes table[index] for each of width x height indexes. Nothing when
-// either side is not positive; the rectangles must not overlap.
+// either side is not positive; the rectangles must not overlap. A large
+// rectangle's rows are shared with a helper thread where the machine has a
+// second core (see row_bands.h); the caller returns once all are written.
 void Convert(Indexes from, Frame to, int width, int height, const Table& table);
-
-// The same, for a frame that nothing reads again soon (one the screen only
-// sends on later): large rectangles are stored past the processor's caches,
-// which saves reading the frame's old contents in first.
-void ConvertStreaming(Indexes from, Frame to, int width, int height, const Table& table);
 
 // True when this build has loops for the level and the processor runs them.
 bool Supported(simd::Level level);

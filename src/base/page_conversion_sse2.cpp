@@ -1,7 +1,8 @@
 // The conversion with SSE2, which every x86-64 processor has: the table is
 // read one index at a time (no instruction looks up 256 entries faster), and
-// the frame is written 16 bytes at a time, straight past the caches where
-// the caller asks for it.
+// the frame is written 16 bytes at a time. (Stores past the caches gained
+// nothing on a whole page and cost 5% where the frame is read back, as a
+// screen's upload does.)
 #include "base/conversion_kernels.h"
 
 #if defined(__SSE2__)
@@ -21,39 +22,27 @@ inline __m128i Four(std::uint32_t word, const std::uint32_t* table) {
     return _mm_unpacklo_epi64(_mm_unpacklo_epi32(a, b), _mm_unpacklo_epi32(c, d));
 }
 
-template <bool Streaming>
 void Row(const std::uint8_t* from, std::uint32_t* to, int width, const std::uint32_t* table) {
     int x = 0;
-    // Streaming stores take whole aligned 16-byte pieces.
-    if constexpr (Streaming)
-        for (; x < width && reinterpret_cast<std::uintptr_t>(to + x) % 16 != 0; ++x) to[x] = table[from[x]];
     for (; x + 8 <= width; x += 8) {
         std::uint32_t lo, hi;
         std::memcpy(&lo, from + x, 4);
         std::memcpy(&hi, from + x + 4, 4);
         const __m128i a = Four(lo, table), b = Four(hi, table);
-        if constexpr (Streaming) {
-            _mm_stream_si128(reinterpret_cast<__m128i*>(to + x), a);
-            _mm_stream_si128(reinterpret_cast<__m128i*>(to + x + 4), b);
-        } else {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), a);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x + 4), b);
-        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x + 4), b);
     }
     for (; x < width; ++x) to[x] = table[from[x]];
 }
 
-template <bool Streaming>
 void ConvertSse2(Indexes from, Frame to, int width, int height, const std::uint32_t* table) {
-    for (int y = 0; y < height; ++y) Row<Streaming>(from.pixels + from.pitch * y, to.pixels + to.pitch * y, width, table);
-    // Streamed stores are ordered with later ones only through a fence.
-    if constexpr (Streaming) _mm_sfence();
+    for (int y = 0; y < height; ++y) Row(from.pixels + from.pitch * y, to.pixels + to.pitch * y, width, table);
 }
 
 }  // namespace
 
 const Kernels* Sse2Kernels() {
-    static constexpr Kernels kernels{ConvertSse2<false>, ConvertSse2<true>};
+    static constexpr Kernels kernels{ConvertSse2};
     return &kernels;
 }
 
