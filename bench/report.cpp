@@ -178,8 +178,9 @@ struct Measured {
 };
 using Medians = std::map<std::string, Measured>;
 
-// Median CPU time in microseconds of each benchmark. Runs without
-// repetitions have no aggregates; their one measurement stands in.
+// The medians of CPU time and of time passed, in microseconds, of each
+// benchmark. Runs without repetitions have no aggregates; their one
+// measurement stands in.
 Medians MediansOf(const Json& document) {
     Medians medians, single;
     const Json* list = document.Get("benchmarks");
@@ -306,8 +307,8 @@ std::optional<bool> PrintRow(const Medians& medians, const char* level, const st
         std::printf(kRowFormat, level, t.name, "not run", "", "", t.reference ? "NO" : "");
         return t.reference ? std::optional(false) : std::nullopt;
     }
-    const auto time_of = [&](const Measured& m) { return t.wall ? m.wallUs : m.us; };
-    const std::string time = Time(time_of(it->second)) + (t.wall ? "*" : "");
+    const auto timeOf = [&](const Measured& m) { return t.wall ? m.wallUs : m.us; };
+    const std::string time = Time(timeOf(it->second)) + (t.wall ? "*" : "");
     if (!t.reference) {
         char passed[48] = "(reference)";
         if (it->second.wallTimed)
@@ -318,11 +319,11 @@ std::optional<bool> PrintRow(const Medians& medians, const char* level, const st
     char ratio[64], limit[16];
     std::snprintf(limit, sizeof limit, "<= %.2f", t.limit);
     const auto ref = medians.find(t.reference);
-    if (ref == medians.end() || time_of(ref->second) <= 0) {
+    if (ref == medians.end() || timeOf(ref->second) <= 0) {
         std::printf(kRowFormat, level, t.name, time.c_str(), "(no reference)", limit, "?");
         return false;
     }
-    const double r = time_of(it->second) / time_of(ref->second);
+    const double r = timeOf(it->second) / timeOf(ref->second);
     std::snprintf(ratio, sizeof ratio, "%.3f x %s", r, t.reference);
     std::printf(kRowFormat, level, t.name, time.c_str(), ratio, limit, r <= t.limit ? "yes" : "NO");
     return r <= t.limit;
