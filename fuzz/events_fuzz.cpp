@@ -8,19 +8,18 @@
 // complete picture set raises no message; and once the session is gone, no
 // display object is left.
 //
-// What one input may leave for the next: only the picture files, written
-// once at the start and only ever read by the program, and the layout file,
-// written whole for each input. Every input gets a new session (backend,
-// application, form, display), and the check that no display object
-// outlives it keeps any of those from reaching the next input.
-#include <unistd.h>
-
+// What one input may leave for the next: nothing. The picture files are
+// made once, in memory, and each input hands the program its own copy of
+// its set's pictures with its layout, through the board held in memory
+// (board_source), which the program only reads. Every input gets a new
+// session (backend, application, form, display), and the check that no
+// display object outlives it keeps any of those from reaching the next
+// input.
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -31,10 +30,11 @@
 #include "../tests/toy.h"
 #include "common/session.h"
 #include "ddraw/ddraw.h"
+#include "platform/board_source.h"
 
 namespace {
 
-// ---- the picture sets, written once -------------------------------------
+// ---- the picture sets, made once -------------------------------------
 
 // Sizes of the six pictures of a set, and which files it lacks on purpose.
 struct PictureSet {
@@ -60,35 +60,27 @@ const PictureSet Sets[] = {
 };
 constexpr std::size_t SetCount = std::size(Sets);
 
-// Removed with everything in it when the fuzzer exits normally.
-std::unique_ptr<fixtures::TempDir> Root;
+// Each set's files by bare name, made once; every input gets a copy.
+std::vector<board_source::Files> SetFiles;
 
-// The program reads its files from the current folder; each input runs in
-// its picture set's folder (InFolder) and gives the start folder back
-// afterwards, where libFuzzer keeps its corpus. An input that crashes dies
-// inside the picture folder, so artifacts need an absolute -artifact_prefix
-// (fuzz/run.sh passes one).
-
-std::string SetFolder(std::size_t set) { return (Root->Path() / Sets[set].name).string(); }
-
-void WriteSet(const PictureSet& s, const std::string& dir) {
-    std::filesystem::create_directory(dir);
+board_source::Files MakeSet(const PictureSet& s) {
     const auto title = fixtures::TestPalette();
     const auto board = toy::BoardPalette();
-    const auto path = [&](const char* name) { return dir + "/" + name; };
-    fixtures::WriteBmp8(path("napis.bmp"), s.napisW, s.napisH, title, [](int x, int y) {
+    board_source::Files files;
+    files["napis.bmp"] = fixtures::Bmp8(s.napisW, s.napisH, title, [](int x, int y) {
         return std::uint8_t((y < 20 ? toy::Frame1 : y < 40 ? toy::Frame2 : toy::ButtonInk) + x % 3);
     });
-    fixtures::WriteBmp8(path("kurzor1.bmp"), s.titleW, s.titleH, title,
-                        [](int x, int y) { return (x + y) % 3 == 0 ? toy::White : toy::TitleInk; });
-    fixtures::WriteBmp8(path("brko.bmp"), s.brkoW, s.brkoH, board,
-                        [](int x, int y) { return std::uint8_t(toy::Brko + (x / 7 + y / 5) % 4); });
-    fixtures::WriteBmp8(path("brki.bmp"), s.brkiW, s.brkiH, board, toy::SheetPixel);
-    fixtures::WriteBmp8(path("tekstura.bmp"), s.textureW, s.textureH, board,
-                        [](int x, int y) { return (x == 0 || y == 0) ? toy::TextureA : toy::TextureB; });
-    fixtures::WriteBmp8(path("kurzor2.bmp"), s.boardW, s.boardH, board,
-                        [](int x, int y) { return (x * y) % 5 == 1 ? toy::White : toy::BoardInk; });
-    for (const char* name : s.missing) std::filesystem::remove(path(name));
+    files["kurzor1.bmp"] = fixtures::Bmp8(s.titleW, s.titleH, title,
+                                          [](int x, int y) { return (x + y) % 3 == 0 ? toy::White : toy::TitleInk; });
+    files["brko.bmp"] = fixtures::Bmp8(s.brkoW, s.brkoH, board,
+                                       [](int x, int y) { return std::uint8_t(toy::Brko + (x / 7 + y / 5) % 4); });
+    files["brki.bmp"] = fixtures::Bmp8(s.brkiW, s.brkiH, board, toy::SheetPixel);
+    files["tekstura.bmp"] = fixtures::Bmp8(s.textureW, s.textureH, board,
+                                           [](int x, int y) { return (x == 0 || y == 0) ? toy::TextureA : toy::TextureB; });
+    files["kurzor2.bmp"] = fixtures::Bmp8(s.boardW, s.boardH, board,
+                                          [](int x, int y) { return (x * y) % 5 == 1 ? toy::White : toy::BoardInk; });
+    for (const char* name : s.missing) files.erase(name);
+    return files;
 }
 
 // ---- reading the input ------------------------------------------------------
@@ -213,7 +205,7 @@ void Check(HeadlessSession& s, Kind kind, bool wasBoard, const std::array<bool, 
         Broken("a toggle left the pages different");
 }
 
-// Starts the program in the current folder and plays the rest of the input
+// Starts the program on the held board and plays the rest of the input
 // on it, checking after every event; the session ends with the call.
 void PlayEvents(Bytes& in, bool completeSet) {
     HeadlessSession s;
@@ -315,8 +307,7 @@ void PlayEvents(Bytes& in, bool completeSet) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Root = std::make_unique<fixtures::TempDir>();
-    for (std::size_t set = 0; set < SetCount; ++set) WriteSet(Sets[set], SetFolder(set));
+    for (const PictureSet& set : Sets) SetFiles.push_back(MakeSet(set));
     return 0;
 }
 
@@ -330,9 +321,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::int32_t& n = numbers[in.U8() % LayoutNumbers];
         n = BentValue(in, n);
     }
-    const std::string folder = SetFolder(set);
-    fixtures::WriteText(folder + "/zentil.dat", LayoutText(numbers));
-    const InFolder inFolder(folder);
+    board_source::Files files = SetFiles[set];
+    const std::string layout = LayoutText(numbers);
+    files["zentil.dat"].assign(layout.begin(), layout.end());
+    board_source::HoldInMemory(std::move(files));
     PlayEvents(in, Sets[set].missing.empty());
     const DirectDrawCounts left = LiveDirectDrawObjects();
     if (left.objects || left.surfaces || left.palettes) Broken("a display object outlived its session");
