@@ -15,6 +15,8 @@
 // session (backend, application, form, display), and the check that no
 // display object outlives it keeps any of those from reaching the next
 // input.
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -307,6 +309,13 @@ void PlayEvents(Bytes& in, bool completeSet) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Every input allocates its pages and pictures afresh. Left to its
+    // defaults, the allocator maps the large ones and hands them back to the
+    // system when freed, and the next input pays for fresh zeroed pages;
+    // kept in the heap, they are reused. The sanitizer builds' allocator
+    // ignores this.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     for (const PictureSet& set : Sets) SetFiles.push_back(MakeSet(set));
     return 0;
 }
