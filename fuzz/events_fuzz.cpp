@@ -8,33 +8,49 @@
 // complete picture set raises no message; and once the session is gone, no
 // display object is left.
 //
-// What one input may leave for the next: nothing. The picture files are
-// made once, in memory, and each input hands the program its own copy of
-// its set's pictures with its layout, through the board held in memory
-// (board_source), which the program only reads. Every input gets a new
-// session (backend, application, form, display), and the check that no
-// display object outlives it keeps any of those from reaching the next
-// input.
+// The input's first byte also picks where the program finds its files:
+// the current folder, as it always reads them, or a board held in memory,
+// as it reads a board archive (board_source). Both sources are made once.
+// In the folder the pictures are written at the start and the layout is a
+// link to a file in memory that each input rewrites (rewriting a disk file
+// makes its close wait for the disk); in memory, each input hands the
+// program its own copy of its set's pictures with its layout.
+//
+// What one input may leave for the next: only those files, which the
+// program only reads, and each input's layout replaces the last. Every
+// input gets a new session (backend, application, form, display), and the
+// check that no display object outlives it keeps any of those from
+// reaching the next input.
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../tests/fixtures.h"
 #include "../tests/toy.h"
+#include "common/in_folder.h"
 #include "common/session.h"
 #include "ddraw/ddraw.h"
 #include "platform/board_source.h"
 
 namespace {
+
+[[noreturn]] void Broken(const char* what) {
+    std::fprintf(stderr, "events_fuzz: %s\n", what);
+    std::abort();
+}
 
 // ---- the picture sets, made once -------------------------------------
 
@@ -62,9 +78,6 @@ const PictureSet Sets[] = {
 };
 constexpr std::size_t SetCount = std::size(Sets);
 
-// Each set's files by bare name, made once; every input gets a copy.
-std::vector<board_source::Files> SetFiles;
-
 board_source::Files MakeSet(const PictureSet& s) {
     const auto title = fixtures::TestPalette();
     const auto board = toy::BoardPalette();
@@ -84,6 +97,51 @@ board_source::Files MakeSet(const PictureSet& s) {
     for (const char* name : s.missing) files.erase(name);
     return files;
 }
+
+// Every set in memory and in a folder of its own, made at the start and
+// removed with everything in it when the fuzzer exits normally.
+class Boards {
+public:
+    Boards() {
+        layout_ = ::memfd_create("zentil.dat", MFD_CLOEXEC);
+        if (layout_ < 0) Broken("no file in memory for the layout");
+        for (const PictureSet& set : Sets) {
+            files_.push_back(MakeSet(set));
+            const std::string folder = root_ / set.name;
+            std::filesystem::create_directory(folder);
+            for (const auto& [name, bytes] : files_.back()) fixtures::WriteFile(folder + "/" + name, bytes);
+            std::filesystem::create_symlink("/proc/self/fd/" + std::to_string(layout_), folder + "/zentil.dat");
+        }
+    }
+    ~Boards() { ::close(layout_); }
+    Boards(const Boards&) = delete;
+    Boards& operator=(const Boards&) = delete;
+
+    // Readies set `set` with `layout` to be read from the folder, which it
+    // gives back for the program to run in. An input that crashes dies
+    // inside it, so artifacts need an absolute -artifact_prefix (fuzz/run.sh
+    // passes one).
+    std::filesystem::path FolderFor(std::size_t set, const std::string& layout) {
+        if (::ftruncate(layout_, 0) != 0 || ::pwrite(layout_, layout.data(), layout.size(), 0) != ssize_t(layout.size()))
+            Broken("the layout could not be written");
+        board_source::UseFolder();
+        return root_.Path() / Sets[set].name;
+    }
+
+    // Hands the program a copy of set `set` with `layout` in memory.
+    void HoldInMemory(std::size_t set, const std::string& layout) {
+        board_source::Files files = files_[set];
+        files["zentil.dat"].assign(layout.begin(), layout.end());
+        board_source::HoldInMemory(std::move(files));
+    }
+
+private:
+    fixtures::TempDir root_;
+    std::vector<board_source::Files> files_;
+    int layout_ = -1;
+};
+
+std::unique_ptr<Boards> TheBoards;
 
 // ---- reading the input ------------------------------------------------------
 
@@ -167,11 +225,6 @@ std::string LayoutText(const std::array<std::int32_t, LayoutNumbers>& n) {
 }
 
 // ---- what must always hold ---------------------------------------------------
-
-[[noreturn]] void Broken(const char* what) {
-    std::fprintf(stderr, "events_fuzz: %s\n", what);
-    std::abort();
-}
 
 bool PagesEqual(THairForm& f) {
     const auto a = f.FScreen->FPrimary->Pixels(), b = f.FScreen->FBack->Pixels();
@@ -316,13 +369,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // ignores this.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
-    for (const PictureSet& set : Sets) SetFiles.push_back(MakeSet(set));
+    TheBoards = std::make_unique<Boards>();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Bytes in(data, size);
-    const std::size_t set = in.U8() % SetCount;
+    const std::uint8_t first = in.U8();
+    const std::size_t set = first % SetCount;
+    const bool fromFolder = first / SetCount % 2;
 
     // The layout: the toy one with a few numbers bent.
     auto numbers = ToyNumbers();
@@ -330,10 +385,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::int32_t& n = numbers[in.U8() % LayoutNumbers];
         n = BentValue(in, n);
     }
-    board_source::Files files = SetFiles[set];
     const std::string layout = LayoutText(numbers);
-    files["zentil.dat"].assign(layout.begin(), layout.end());
-    board_source::HoldInMemory(std::move(files));
+    std::optional<InFolder> inFolder;
+    if (fromFolder) inFolder.emplace(TheBoards->FolderFor(set, layout));
+    else TheBoards->HoldInMemory(set, layout);
     PlayEvents(in, Sets[set].missing.empty());
     const DirectDrawCounts left = LiveDirectDrawObjects();
     if (left.objects || left.surfaces || left.palettes) Broken("a display object outlived its session");
