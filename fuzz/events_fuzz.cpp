@@ -260,7 +260,7 @@ void Check(HeadlessSession& s, Kind kind, bool wasBoard, const std::array<bool, 
         Broken("a toggle left the pages different");
 }
 
-// Starts the program on the held board and plays the rest of the input
+// Starts the program on the input's board and plays the rest of the input
 // on it, checking after every event; the session ends with the call.
 void PlayEvents(Bytes& in, bool completeSet) {
     HeadlessSession s;
