@@ -8,11 +8,21 @@
 // complete picture set raises no message; and once the session is gone, no
 // display object is left.
 //
-// What one input may leave for the next: only the picture files, written
-// once at the start and only ever read by the program, and the layout file,
-// written whole for each input. Every input gets a new session (backend,
-// application, form, display), and the check that no display object
-// outlives it keeps any of those from reaching the next input.
+// The input's first byte also picks where the program finds its files:
+// the current folder, as it always reads them, or a board held in memory,
+// as it reads a board archive (board_source). Both sources are made once.
+// In the folder the pictures are written at the start and the layout is a
+// link to a file in memory that each input rewrites (rewriting a disk file
+// makes its close wait for the disk); in memory, each input hands the
+// program its own copy of its set's pictures with its layout.
+//
+// What one input may leave for the next: only those files, which the
+// program only reads, and each input's layout replaces the last. Every
+// input gets a new session (backend, application, form, display), and the
+// check that no display object outlives it keeps any of those from
+// reaching the next input.
+#include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,18 +33,26 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../tests/fixtures.h"
 #include "../tests/toy.h"
+#include "common/in_folder.h"
 #include "common/session.h"
 #include "ddraw/ddraw.h"
+#include "platform/board_source.h"
 
 namespace {
 
-// ---- the picture sets, written once -------------------------------------
+[[noreturn]] void Broken(const char* what) {
+    std::fprintf(stderr, "events_fuzz: %s\n", what);
+    std::abort();
+}
+
+// ---- the picture sets, made once -------------------------------------
 
 // Sizes of the six pictures of a set, and which files it lacks on purpose.
 struct PictureSet {
@@ -60,36 +78,70 @@ const PictureSet Sets[] = {
 };
 constexpr std::size_t SetCount = std::size(Sets);
 
-// Removed with everything in it when the fuzzer exits normally.
-std::unique_ptr<fixtures::TempDir> Root;
-
-// The program reads its files from the current folder; each input runs in
-// its picture set's folder (InFolder) and gives the start folder back
-// afterwards, where libFuzzer keeps its corpus. An input that crashes dies
-// inside the picture folder, so artifacts need an absolute -artifact_prefix
-// (fuzz/run.sh passes one).
-
-std::string SetFolder(std::size_t set) { return (Root->Path() / Sets[set].name).string(); }
-
-void WriteSet(const PictureSet& s, const std::string& dir) {
-    std::filesystem::create_directory(dir);
+board_source::Files MakeSet(const PictureSet& s) {
     const auto title = fixtures::TestPalette();
     const auto board = toy::BoardPalette();
-    const auto path = [&](const char* name) { return dir + "/" + name; };
-    fixtures::WriteBmp8(path("napis.bmp"), s.napisW, s.napisH, title, [](int x, int y) {
+    board_source::Files files;
+    files["napis.bmp"] = fixtures::Bmp8(s.napisW, s.napisH, title, [](int x, int y) {
         return std::uint8_t((y < 20 ? toy::Frame1 : y < 40 ? toy::Frame2 : toy::ButtonInk) + x % 3);
     });
-    fixtures::WriteBmp8(path("kurzor1.bmp"), s.titleW, s.titleH, title,
-                        [](int x, int y) { return (x + y) % 3 == 0 ? toy::White : toy::TitleInk; });
-    fixtures::WriteBmp8(path("brko.bmp"), s.brkoW, s.brkoH, board,
-                        [](int x, int y) { return std::uint8_t(toy::Brko + (x / 7 + y / 5) % 4); });
-    fixtures::WriteBmp8(path("brki.bmp"), s.brkiW, s.brkiH, board, toy::SheetPixel);
-    fixtures::WriteBmp8(path("tekstura.bmp"), s.textureW, s.textureH, board,
-                        [](int x, int y) { return (x == 0 || y == 0) ? toy::TextureA : toy::TextureB; });
-    fixtures::WriteBmp8(path("kurzor2.bmp"), s.boardW, s.boardH, board,
-                        [](int x, int y) { return (x * y) % 5 == 1 ? toy::White : toy::BoardInk; });
-    for (const char* name : s.missing) std::filesystem::remove(path(name));
+    files["kurzor1.bmp"] = fixtures::Bmp8(s.titleW, s.titleH, title,
+                                          [](int x, int y) { return (x + y) % 3 == 0 ? toy::White : toy::TitleInk; });
+    files["brko.bmp"] = fixtures::Bmp8(s.brkoW, s.brkoH, board,
+                                       [](int x, int y) { return std::uint8_t(toy::Brko + (x / 7 + y / 5) % 4); });
+    files["brki.bmp"] = fixtures::Bmp8(s.brkiW, s.brkiH, board, toy::SheetPixel);
+    files["tekstura.bmp"] = fixtures::Bmp8(s.textureW, s.textureH, board,
+                                           [](int x, int y) { return (x == 0 || y == 0) ? toy::TextureA : toy::TextureB; });
+    files["kurzor2.bmp"] = fixtures::Bmp8(s.boardW, s.boardH, board,
+                                          [](int x, int y) { return (x * y) % 5 == 1 ? toy::White : toy::BoardInk; });
+    for (const char* name : s.missing) files.erase(name);
+    return files;
 }
+
+// Every set in memory and in a folder of its own, made at the start and
+// removed with everything in it when the fuzzer exits normally.
+class Boards {
+public:
+    Boards() {
+        layout_ = ::memfd_create("zentil.dat", MFD_CLOEXEC);
+        if (layout_ < 0) Broken("no file in memory for the layout");
+        for (const PictureSet& set : Sets) {
+            files_.push_back(MakeSet(set));
+            const std::string folder = root_ / set.name;
+            std::filesystem::create_directory(folder);
+            for (const auto& [name, bytes] : files_.back()) fixtures::WriteFile(folder + "/" + name, bytes);
+            std::filesystem::create_symlink("/proc/self/fd/" + std::to_string(layout_), folder + "/zentil.dat");
+        }
+    }
+    ~Boards() { ::close(layout_); }
+    Boards(const Boards&) = delete;
+    Boards& operator=(const Boards&) = delete;
+
+    // Readies set `set` with `layout` to be read from the folder, which it
+    // gives back for the program to run in. An input that crashes dies
+    // inside it, so artifacts need an absolute -artifact_prefix (fuzz/run.sh
+    // passes one).
+    std::filesystem::path FolderFor(std::size_t set, const std::string& layout) {
+        if (::ftruncate(layout_, 0) != 0 || ::pwrite(layout_, layout.data(), layout.size(), 0) != ssize_t(layout.size()))
+            Broken("the layout could not be written");
+        board_source::UseFolder();
+        return root_.Path() / Sets[set].name;
+    }
+
+    // Hands the program a copy of set `set` with `layout` in memory.
+    void HoldInMemory(std::size_t set, const std::string& layout) {
+        board_source::Files files = files_[set];
+        files["zentil.dat"].assign(layout.begin(), layout.end());
+        board_source::HoldInMemory(std::move(files));
+    }
+
+private:
+    fixtures::TempDir root_;
+    std::vector<board_source::Files> files_;
+    int layout_ = -1;
+};
+
+std::unique_ptr<Boards> TheBoards;
 
 // ---- reading the input ------------------------------------------------------
 
@@ -174,11 +226,6 @@ std::string LayoutText(const std::array<std::int32_t, LayoutNumbers>& n) {
 
 // ---- what must always hold ---------------------------------------------------
 
-[[noreturn]] void Broken(const char* what) {
-    std::fprintf(stderr, "events_fuzz: %s\n", what);
-    std::abort();
-}
-
 bool PagesEqual(THairForm& f) {
     const auto a = f.FScreen->FPrimary->Pixels(), b = f.FScreen->FBack->Pixels();
     return std::equal(a.begin(), a.end(), b.begin(), b.end());
@@ -213,7 +260,7 @@ void Check(HeadlessSession& s, Kind kind, bool wasBoard, const std::array<bool, 
         Broken("a toggle left the pages different");
 }
 
-// Starts the program in the current folder and plays the rest of the input
+// Starts the program on the input's board and plays the rest of the input
 // on it, checking after every event; the session ends with the call.
 void PlayEvents(Bytes& in, bool completeSet) {
     HeadlessSession s;
@@ -315,14 +362,22 @@ void PlayEvents(Bytes& in, bool completeSet) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Root = std::make_unique<fixtures::TempDir>();
-    for (std::size_t set = 0; set < SetCount; ++set) WriteSet(Sets[set], SetFolder(set));
+    // Every input allocates its pages and pictures afresh. Left to its
+    // defaults, the allocator maps the large ones and hands them back to the
+    // system when freed, and the next input pays for fresh zeroed pages;
+    // kept in the heap, they are reused. The sanitizer builds' allocator
+    // ignores this.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    TheBoards = std::make_unique<Boards>();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Bytes in(data, size);
-    const std::size_t set = in.U8() % SetCount;
+    const std::uint8_t first = in.U8();
+    const std::size_t set = first % SetCount;
+    const bool fromFolder = first / SetCount % 2;
 
     // The layout: the toy one with a few numbers bent.
     auto numbers = ToyNumbers();
@@ -330,9 +385,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::int32_t& n = numbers[in.U8() % LayoutNumbers];
         n = BentValue(in, n);
     }
-    const std::string folder = SetFolder(set);
-    fixtures::WriteText(folder + "/zentil.dat", LayoutText(numbers));
-    const InFolder inFolder(folder);
+    const std::string layout = LayoutText(numbers);
+    std::optional<InFolder> inFolder;
+    if (fromFolder) inFolder.emplace(TheBoards->FolderFor(set, layout));
+    else TheBoards->HoldInMemory(set, layout);
     PlayEvents(in, Sets[set].missing.empty());
     const DirectDrawCounts left = LiveDirectDrawObjects();
     if (left.objects || left.surfaces || left.palettes) Broken("a display object outlived its session");
