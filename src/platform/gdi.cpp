@@ -29,25 +29,44 @@ namespace {
 // Maps colours to palette indexes, remembering each colour it has mapped:
 // a picture has few colours, and the nearest search is 256 steps. The
 // palette's own colours are known up front, each at its lowest index, since
-// a picture drawn in the display palette consists of nothing else.
+// a picture drawn in the display palette consists of nothing else. They sit
+// in a flat table that needs no allocation: one mapper is made for every
+// BitBlt, and a node per colour in a hash map was a tenth of an activation.
 class ColorMapper {
 public:
     explicit ColorMapper(const std::array<PALETTEENTRY, 256>& palette) : palette_(palette) {
-        cache_.reserve(512);
-        for (int i = 0; i < 256; ++i)
-            cache_.try_emplace(RGB(palette[i].peRed, palette[i].peGreen, palette[i].peBlue), std::uint8_t(i));
+        for (int i = 0; i < 256; ++i) {
+            const COLORREF color = RGB(palette[i].peRed, palette[i].peGreen, palette[i].peBlue);
+            Slot& slot = SlotOf(color);
+            if (!slot.used) slot = {color, std::uint8_t(i), true};  // a colour held twice keeps its first place
+        }
     }
     std::uint8_t operator()(COLORREF color) {
-        auto [it, fresh] = cache_.try_emplace(color, 0);
+        if (const Slot& slot = SlotOf(color); slot.used) return slot.index;
+        auto [it, fresh] = others_.try_emplace(color, 0);
         if (fresh) it->second = NearestPaletteIndex(palette_, color);
         return it->second;
     }
 
 private:
-    const std::array<PALETTEENTRY, 256>& palette_;
-    std::unordered_map<COLORREF, std::uint8_t> cache_;
-};
+    struct Slot {
+        COLORREF color = 0;
+        std::uint8_t index = 0;
+        bool used = false;
+    };
+    // The colour's slot, or the free slot where it would go: open addressing
+    // in twice as many slots as the palette has colours, so a free one is
+    // always near.
+    Slot& SlotOf(COLORREF color) {
+        std::size_t at = (std::uint32_t(color) * 2654435761u) >> 23;
+        while (slots_[at].used && slots_[at].color != color) at = (at + 1) % slots_.size();
+        return slots_[at];
+    }
 
+    const std::array<PALETTEENTRY, 256>& palette_;
+    std::array<Slot, 512> slots_{};
+    std::unordered_map<COLORREF, std::uint8_t> others_;  // colours the palette lacks
+};
 
 COLORREF EntryColor(const PALETTEENTRY& e) { return RGB(e.peRed, e.peGreen, e.peBlue); }
 
