@@ -16,9 +16,14 @@ struct Sse2 {
     static Vec LoadHalf(const std::uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
     static void StoreHalf(std::uint8_t* p, Vec v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
     static Vec Splat(std::uint8_t byte) { return _mm_set1_epi8(char(byte)); }
+    // src ^ ((src ^ dst) & skip) is dst where skip is set and src elsewhere.
+    // With SSE2's two-operand instructions the usual and/andnot/or form
+    // made the compiler read each source block from memory twice over: a
+    // keyed row then took 9 reads instead of 6, about a tenth of a pointer
+    // draw.
     static Vec Pick(Vec src, Vec dst, Vec key) {
         const __m128i skip = _mm_cmpeq_epi8(src, key);
-        return _mm_or_si128(_mm_and_si128(skip, dst), _mm_andnot_si128(skip, src));
+        return _mm_xor_si128(src, _mm_and_si128(_mm_xor_si128(src, dst), skip));
     }
 };
 
