@@ -22,8 +22,9 @@ int BandRows(int width);
 //
 // After its bands the helper stays awake for a moment (50 microseconds)
 // before it sleeps: one large job often follows another (a page's copy,
-// then its conversion), and waking a sleeping thread takes about 20
-// microseconds here.
+// then its conversion), and a sleeping thread took 10 to 50 microseconds to
+// wake on the virtual machine measured, now and then longer than a whole
+// page's conversion.
 void ForEach(int rows, int band, void (*work)(void* context, int first, int end), void* context);
 
 template <class Work>
