@@ -42,7 +42,8 @@ void BM_PresentFull(benchmark::State& state) {
     bench::Check(presenter.Present(pages[++i & 1]) == std::vector<TRect>{{0, 0, kPageWidth, kPageHeight}},
                  "a palette change did not convert the whole page");
 }
-[[maybe_unused]] const bool kPresentFullListed = bench::AtEveryBlitLevel("BM_PresentFull", BM_PresentFull, bench::Clock::Wall);
+[[maybe_unused]] const bool kPresentFullListed =
+    bench::AtEveryBlitLevel("BM_PresentFull", BM_PresentFull, bench::Clock::Wall);
 
 // The present that follows one board pointer move, as the SDL backend makes
 // it: the display names the rows a move may have changed, and only those

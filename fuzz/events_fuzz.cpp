@@ -90,8 +90,9 @@ board_source::Files MakeSet(const PictureSet& s) {
     files["brko.bmp"] = fixtures::Bmp8(s.brkoW, s.brkoH, board,
                                        [](int x, int y) { return std::uint8_t(toy::Brko + (x / 7 + y / 5) % 4); });
     files["brki.bmp"] = fixtures::Bmp8(s.brkiW, s.brkiH, board, toy::SheetPixel);
-    files["tekstura.bmp"] = fixtures::Bmp8(s.textureW, s.textureH, board,
-                                           [](int x, int y) { return (x == 0 || y == 0) ? toy::TextureA : toy::TextureB; });
+    files["tekstura.bmp"] = fixtures::Bmp8(s.textureW, s.textureH, board, [](int x, int y) {
+        return (x == 0 || y == 0) ? toy::TextureA : toy::TextureB;
+    });
     files["kurzor2.bmp"] = fixtures::Bmp8(s.boardW, s.boardH, board,
                                           [](int x, int y) { return (x * y) % 5 == 1 ? toy::White : toy::BoardInk; });
     for (const char* name : s.missing) files.erase(name);
@@ -122,8 +123,9 @@ public:
     // inside it, so artifacts need an absolute -artifact_prefix (fuzz/run.sh
     // passes one).
     std::filesystem::path FolderFor(std::size_t set, const std::string& layout) {
-        if (::ftruncate(layout_, 0) != 0 || ::pwrite(layout_, layout.data(), layout.size(), 0) != ssize_t(layout.size()))
-            Broken("the layout could not be written");
+        const bool written = ::ftruncate(layout_, 0) == 0 &&
+                             ::pwrite(layout_, layout.data(), layout.size(), 0) == ssize_t(layout.size());
+        if (!written) Broken("the layout could not be written");
         board_source::UseFolder();
         return root_.Path() / Sets[set].name;
     }

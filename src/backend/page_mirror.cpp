@@ -72,7 +72,8 @@ std::vector<TRect> PageMirror::TakeChange(const VisiblePage& page) {
             std::uint8_t* to = &pixels_[std::size_t(first) * width_];
             const std::uint8_t* from = page.pixels + std::size_t(first) * page.pitch;
             if (page.pitch == width_) return void(std::memcpy(to, from, std::size_t(end - first) * width_));
-            for (int y = first; y < end; ++y, to += width_, from += page.pitch) std::memcpy(to, from, std::size_t(width_));
+            for (int y = first; y < end; ++y, to += width_, from += page.pitch)
+                std::memcpy(to, from, std::size_t(width_));
         });
         known_ = true;
         tracker_.Took(page, {0, 0, width_, height_});

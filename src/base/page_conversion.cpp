@@ -73,8 +73,10 @@ bool UseLevel(simd::Level level) {
 
 void Convert(Indexes from, Frame to, int width, int height, const Table& table) {
     if (width <= 0 || height <= 0) return;
-    // Measured on whole 800 x 600 pages with the second core idle: the
-    // caller and the helper together take 0.6 to 0.7 of the time alone.
+    // Measured on whole 800 x 600 pages with the second core idle, on a
+    // virtual machine whose two cores slow each other down: the caller and
+    // the helper together take 0.7 to 0.8 of the time the caller takes
+    // alone.
     const Kernels& kernels = *active;
     bands::ForEach(height, bands::BandRows(width), [&](int first, int end) {
         kernels.convert({from.pixels + from.pitch * first, from.pitch}, {to.pixels + to.pitch * first, to.pitch}, width,
