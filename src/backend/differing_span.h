@@ -68,14 +68,20 @@ inline ColumnSpan DifferingSpan(const std::uint8_t* a, const std::uint8_t* b, in
 }
 
 // Makes `copy` equal to `from` over `count` bytes and returns the span where
-// they differed, in one pass that stores every block it reads (16 bytes in
-// WebAssembly with SIMD, else 8) and notes where in it the first and last
-// difference fall. A row the last block does not fill takes one that
-// overlaps the block before: its bytes there are already copied and differ
-// no longer. Measured in the browser on a pointer move (about 60 rows of 64
-// bytes, cold in memory), this takes 9 us where finding the span from each
-// end and then copying it took 13 us.
+// they differed. Natively: the span found from each end, then copied. In
+// WebAssembly: one pass that stores every block it reads (16 bytes with
+// SIMD, else 8) and notes where in it the first and last difference fall;
+// a row the last block does not fill takes one that overlaps the block
+// before, whose bytes are already copied and differ no longer. Measured in
+// the browser on a pointer move (about 60 rows of 64 bytes, cold in
+// memory), the one pass takes 9 us where the other way took 13 us; natively,
+// with the rows warm, it made a present a third slower.
 inline ColumnSpan CopyDifferingSpan(const std::uint8_t* from, std::uint8_t* copy, int count) {
+#if !defined(__wasm__)
+    const ColumnSpan span = DifferingSpan(from, copy, count);
+    if (!span.Empty()) std::memcpy(copy + span.first, from + span.first, std::size_t(span.end - span.first));
+    return span;
+#else
     static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
     int first = count, end = 0;
     const auto note = [&](int at, auto differ, int bitsPerByte) {
@@ -101,8 +107,7 @@ inline ColumnSpan CopyDifferingSpan(const std::uint8_t* from, std::uint8_t* copy
 #if defined(__wasm_simd128__)
             const v128_t a = wasm_v128_load(from + at), b = wasm_v128_load(copy + at);
             wasm_v128_store(copy + at, a);
-            // One bit a byte.
-            note(at, std::uint16_t(wasm_i8x16_bitmask(wasm_i8x16_ne(a, b))), 1);
+            note(at, std::uint16_t(wasm_i8x16_bitmask(wasm_i8x16_ne(a, b))), 1);  // a bit a byte
 #else
             std::uint64_t a, b;
             std::memcpy(&a, from + at, 8);
@@ -115,6 +120,7 @@ inline ColumnSpan CopyDifferingSpan(const std::uint8_t* from, std::uint8_t* copy
     }
     if (end <= first) return {};
     return {first, end};
+#endif
 }
 
 // Brings `copy` (the page's size, rows page.width bytes apart) up to date
