@@ -1,7 +1,7 @@
-// The row comparison behind every screen's copy of what it showed: every
-// place a difference can fall against the comparison's steps (8 bytes, and
-// 16 in WebAssembly with SIMD), from either end, on rows of every length
-// up to a few steps and at every start address.
+// The row comparison behind every screen's copy of what it showed, alone and
+// copying as it compares: every place a difference can fall against the
+// comparison's steps (8 bytes, and 16 in WebAssembly with SIMD), from either
+// end, on rows of every length up to a few steps and at every start address.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 namespace {
 
+using backend::CopyDifferingSpan;
 using backend::DifferingSpan;
 
 // The span by definition: the first and one past the last differing byte.
@@ -22,19 +23,34 @@ backend::ColumnSpan Plain(const std::uint8_t* a, const std::uint8_t* b, int coun
     return {first, end};
 }
 
-void ExpectSpan(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int at, int count) {
-    const backend::ColumnSpan got = DifferingSpan(a.data() + at, b.data() + at, count);
-    const backend::ColumnSpan want = Plain(a.data() + at, b.data() + at, count);
-    ASSERT_EQ(got.Empty(), want.Empty()) << "row of " << count << " at " << at;
+void ExpectSameSpan(backend::ColumnSpan got, backend::ColumnSpan want, const char* how, int at, int count) {
+    ASSERT_EQ(got.Empty(), want.Empty()) << how << ", row of " << count << " at " << at;
     if (!want.Empty()) {
-        ASSERT_EQ(got.first, want.first) << "row of " << count << " at " << at;
-        ASSERT_EQ(got.end, want.end) << "row of " << count << " at " << at;
+        ASSERT_EQ(got.first, want.first) << how << ", row of " << count << " at " << at;
+        ASSERT_EQ(got.end, want.end) << how << ", row of " << count << " at " << at;
+    }
+}
+
+// Both ways find the span of `b` against `a`; the copying one leaves the
+// whole row of the copy equal to `a`, and nothing beyond it touched.
+void ExpectSpan(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int at, int count) {
+    const backend::ColumnSpan want = Plain(a.data() + at, b.data() + at, count);
+    ExpectSameSpan(DifferingSpan(a.data() + at, b.data() + at, count), want, "compared", at, count);
+    std::vector<std::uint8_t> copy = b;
+    ExpectSameSpan(CopyDifferingSpan(a.data() + at, copy.data() + at, count), want, "copied", at, count);
+    for (std::size_t i = 0; i < copy.size(); ++i) {
+        const bool inRow = int(i) >= at && int(i) < at + count;
+        ASSERT_EQ(copy[i], inRow ? a[i] : b[i]) << "byte " << i << " after copying a row of " << count << " at " << at;
     }
 }
 
 TEST(DifferingSpan, EqualRowsHaveNoSpan) {
     const std::vector<std::uint8_t> a(200, 7);
-    for (int count = 0; count <= 130; ++count) EXPECT_TRUE(DifferingSpan(a.data(), a.data(), count).Empty());
+    std::vector<std::uint8_t> copy = a;
+    for (int count = 0; count <= 130; ++count) {
+        EXPECT_TRUE(DifferingSpan(a.data(), a.data(), count).Empty());
+        EXPECT_TRUE(CopyDifferingSpan(a.data(), copy.data(), count).Empty());
+    }
 }
 
 // One differing byte anywhere, and two with equal bytes between them, at

@@ -42,7 +42,7 @@ void PageMirror::Show(const VisiblePage& page) {
     tracker_.Note(page);
 }
 
-std::vector<TRect> PageMirror::Update() {
+const std::vector<TRect>& PageMirror::Update() {
     if (ShowsBlack(page_)) return TakeBlack();
     if (page_.width != width_ || page_.height != height_) Resize(page_.width, page_.height);
     if (lookup_.Take(page_.palette)) known_ = false;
@@ -51,16 +51,24 @@ std::vector<TRect> PageMirror::Update() {
 
 // Index 0 everywhere through an all-black palette; neither page is on show
 // any longer.
-std::vector<TRect> PageMirror::TakeBlack() {
+const std::vector<TRect>& PageMirror::TakeBlack() {
     const bool recoloured = lookup_.TakeBlack();
     std::fill(pixels_.begin(), pixels_.end(), 0);
     tracker_.Forget();
-    if (known_ && !recoloured) return {};
+    if (known_ && !recoloured) {
+        rects_.clear();
+        return rects_;
+    }
     known_ = true;
-    return {{0, 0, width_, height_}};
+    return Whole();
 }
 
-std::vector<TRect> PageMirror::TakeChange(const VisiblePage& page) {
+const std::vector<TRect>& PageMirror::Whole() {
+    rects_.assign(1, {0, 0, width_, height_});
+    return rects_;
+}
+
+const std::vector<TRect>& PageMirror::TakeChange(const VisiblePage& page) {
     const TRect area = tracker_.Take(page);
     if (!known_) {
         // In bands shared with the helper thread, which then stays awake for
@@ -77,17 +85,17 @@ std::vector<TRect> PageMirror::TakeChange(const VisiblePage& page) {
         });
         known_ = true;
         tracker_.Took(page, {0, 0, width_, height_});
-        return {{0, 0, width_, height_}};
+        return Whole();
     }
-    std::vector<TRect> bands;
-    bands.reserve(kMaxRects + 1);
+    std::vector<TRect>& bands = rects_;
+    bands.clear();
     TRect taken;
     CopyDifferingSpans(page, pixels_.data(), area, [&](int y, int first, int end) {
         AddSpan(bands, y, first, end);
         taken.Add({first, y, end, y + 1});
     });
     tracker_.Took(page, taken);
-    if (bands.size() > kMaxRects) return {taken};
+    if (bands.size() > kMaxRects) bands.assign(1, taken);
     return bands;
 }
 

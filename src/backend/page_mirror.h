@@ -35,9 +35,10 @@ public:
     // colours now differ from what the mirror held, bands of neighbouring
     // changed rows in row order (at most kMaxRects). A page that ShowsBlack
     // is black at the size last taken. A new size or palette, or a mirror
-    // that was told to forget, gives the whole page.
-    std::vector<TRect> Update();
-    std::vector<TRect> Update(const VisiblePage& page) {
+    // that was told to forget, gives the whole page. The rectangles are the
+    // mirror's own until the next Update.
+    const std::vector<TRect>& Update();
+    const std::vector<TRect>& Update(const VisiblePage& page) {
         Show(page);
         return Update();
     }
@@ -58,8 +59,9 @@ public:
     const std::array<std::uint32_t, 256>& Lookup() const { return lookup_.Table(); }
 
 private:
-    std::vector<TRect> TakeBlack();
-    std::vector<TRect> TakeChange(const VisiblePage& page);
+    const std::vector<TRect>& TakeBlack();
+    const std::vector<TRect>& TakeChange(const VisiblePage& page);
+    const std::vector<TRect>& Whole();
 
     int width_ = 0;
     int height_ = 0;
@@ -68,6 +70,10 @@ private:
     bool known_ = false;  // pixels_ and lookup_ are what the output shows
     VisiblePage page_;    // the page last shown
     ChangeTracker tracker_;
+    // What the last Update gave, kept from one to the next: in the browser,
+    // allocating the list took about 7 us of a pointer move's present, most
+    // of what comparing its rows takes.
+    std::vector<TRect> rects_;
 };
 
 }  // namespace backend

@@ -197,7 +197,7 @@ void WebBackend::Present() {
     // A flip is only another page to compare: the one canvas always shows
     // what was sent last, and a second canvas to switch to would cost the
     // browser a style change on every pointer move.
-    const std::vector<TRect> changes = mirror_.Update();
+    const std::vector<TRect>& changes = mirror_.Update();
     if (changes.empty()) return;
     // A page of another size sits elsewhere.
     if (mirror_.Width() != viewport_.pageSize.width || mirror_.Height() != viewport_.pageSize.height) Measure();
