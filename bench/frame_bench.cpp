@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backend/presenter.h"
+#include "base/row_bands.h"
 #include "bench.h"
 
 namespace {
@@ -26,7 +27,7 @@ backend::VisiblePage Page(const std::vector<std::uint8_t>& pixels, const std::ar
 // make every present a whole one. The conversion shares a whole page's rows
 // with a helper thread, so the time that passes is what counts; the CPU
 // time then counts both threads.
-void BM_PresentFull(benchmark::State& state) {
+void PresentWholePages(benchmark::State& state) {
     bench::BoardProgram program;
     const std::vector<std::uint8_t> board = VisiblePixels(program.Form());
     const auto palette = program.Form().FScreen->FDirectDraw->DisplayPalette();
@@ -42,8 +43,19 @@ void BM_PresentFull(benchmark::State& state) {
     bench::Check(presenter.Present(pages[++i & 1]) == std::vector<TRect>{{0, 0, kPageWidth, kPageHeight}},
                  "a palette change did not convert the whole page");
 }
+void BM_PresentFull(benchmark::State& state) { PresentWholePages(state); }
 [[maybe_unused]] const bool kPresentFullListed =
     bench::AtEveryBlitLevel("BM_PresentFull", BM_PresentFull, bench::Clock::Wall);
+
+// The same on the calling thread alone, as in a browser without threads:
+// what the helper thread gains, and the native floor of the page's own
+// whole present (make bench-web).
+void BM_PresentFull_OneThread(benchmark::State& state) {
+    bands::UseHelper(false);
+    PresentWholePages(state);
+    bands::UseHelper(true);
+}
+BENCHMARK(BM_PresentFull_OneThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The present that follows one board pointer move, as the SDL backend makes
 // it: the display names the rows a move may have changed, and only those

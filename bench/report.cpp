@@ -339,12 +339,15 @@ struct Tally {
 };
 
 // What sharing the whole page's rows costs in CPU time, both threads
-// counted, beside the time that passed.
+// counted, and what it gains against the calling thread alone.
 void PrintThreadCost(const Medians& medians) {
     const auto full = medians.find("BM_PresentFull");
     if (full == medians.end()) return;
-    std::printf("BM_PresentFull: %s passed, %s of CPU time in all its threads\n", Time(full->second.wallUs).c_str(),
+    std::printf("BM_PresentFull: %s passed, %s of CPU time in all its threads", Time(full->second.wallUs).c_str(),
                 Time(full->second.us).c_str());
+    if (const auto alone = medians.find("BM_PresentFull_OneThread"); alone != medians.end())
+        std::printf("; %s passed on the calling thread alone", Time(alone->second.wallUs).c_str());
+    std::printf("\n");
 }
 
 // Every level's runs of the benchmarks that have targets, against the

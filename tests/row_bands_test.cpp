@@ -68,4 +68,22 @@ TEST(RowBands, ReturnsOnlyWhenEveryBandIsDoneAndTheHelperTakesPart) {
         EXPECT_EQ(helped, 0);
 }
 
+// A job the helper would share is one call on the caller once the helper
+// is set aside, and shared again once it is back.
+TEST(RowBands, SetAsideTheHelperTakesNoBands) {
+    const std::thread::id caller = std::this_thread::get_id();
+    bands::UseHelper(false);
+    std::atomic<int> calls{0}, elsewhere{0};
+    bands::ForEach(64, 4, [&](int, int) {
+        ++calls;
+        if (std::this_thread::get_id() != caller) ++elsewhere;
+    });
+    bands::UseHelper(true);
+    EXPECT_EQ(calls.load(), 1);
+    EXPECT_EQ(elsewhere.load(), 0);
+    calls = 0;
+    bands::ForEach(64, 4, [&](int, int) { ++calls; });
+    EXPECT_EQ(calls.load(), bands::HelperThere() ? 16 : 1);
+}
+
 }  // namespace

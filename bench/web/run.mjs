@@ -45,13 +45,15 @@ const microseconds = (value) => Math.round(value * 1000);
 // The native presenter: zentil-bench's two presents, median of repetitions.
 function nativeFigures() {
   const run = spawnSync(path.join(build, 'zentil-bench'), [
-    `--content=${path.join(build, 'demo-content')}`, '--benchmark_filter=^BM_Present(Move|Full)$',
+    `--content=${path.join(build, 'demo-content')}`,
+    '--benchmark_filter=^BM_Present(Move|Full_OneThread)(/real_time)?$',
     '--benchmark_repetitions=7', '--benchmark_report_aggregates_only=true', '--benchmark_format=json',
   ], { encoding: 'utf8', maxBuffer: 1 << 24 });
   if (run.status !== 0) throw new Error(`zentil-bench failed: ${run.stderr}`);
   const figures = {};
   for (const b of JSON.parse(run.stdout).benchmarks)
-    if (b.aggregate_name === 'median') figures[b.run_name] = b.real_time / 1000;  // microseconds to ms
+    // Named without how it is timed ("/real_time"); microseconds to ms.
+    if (b.aggregate_name === 'median') figures[b.run_name.replace(/\/real_time$/, '')] = b.real_time / 1000;
   return figures;
 }
 
@@ -230,7 +232,7 @@ const version = spawnSync('/usr/bin/chromium', ['--version'], { encoding: 'utf8'
 const of = (samples, key) => samples.map((sample) => sample[key]);
 const move = median(of(session.moves, 'time')), moveFloor = median(of(session.moves, 'bare'));
 const full = median(of(session.full, 'time')), fullUpload = median(of(session.full, 'bare'));
-const fullFloor = native.BM_PresentFull + fullUpload;
+const fullFloor = native.BM_PresentFull_OneThread + fullUpload;
 const ratio = (value, floor) => value / floor;
 const rows = [
   ['present after a board pointer move', ms(move), ms(moveFloor), ratio(move, moveFloor).toFixed(2), '<= 1.3 x floor',
@@ -257,8 +259,9 @@ console.log('');
 console.log('page: in chromium, comparison, conversion and canvas upload, timed by the page, median.');
 console.log(`floor of a move present: the bare upload of its rectangle (median ${median(of(session.moves, 'area'))} ` +
             'pixels), the same image put again at the same place after the next frame.');
-console.log(`floor of a full present: the native conversion of the same page (zentil-bench BM_PresentFull, ` +
-            `${ms(native.BM_PresentFull)}, median of 7) + the bare upload of a whole page (${ms(fullUpload)}).`);
+console.log(`floor of a full present: the native conversion of the same page on one thread, as the page has ` +
+            `(zentil-bench BM_PresentFull_OneThread, ${ms(native.BM_PresentFull_OneThread)}, median of 7) + the bare ` +
+            `upload of a whole page (${ms(fullUpload)}).`);
 console.log(`the upload within the move presents alone: ${ms(median(of(session.moves, 'put')))}; the rest is the ` +
             'comparison, the conversion and the calls.');
 console.log(`native move present (zentil-bench BM_PresentMove, conversion alone): ${ms(native.BM_PresentMove)}.`);

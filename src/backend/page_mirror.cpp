@@ -87,16 +87,15 @@ const std::vector<TRect>& PageMirror::TakeChange(const VisiblePage& page) {
         tracker_.Took(page, {0, 0, width_, height_});
         return Whole();
     }
-    std::vector<TRect>& bands = rects_;
-    bands.clear();
+    rects_.clear();
     TRect taken;
     CopyDifferingSpans(page, pixels_.data(), area, [&](int y, int first, int end) {
-        AddSpan(bands, y, first, end);
+        AddSpan(rects_, y, first, end);
         taken.Add({first, y, end, y + 1});
     });
     tracker_.Took(page, taken);
-    if (bands.size() > kMaxRects) bands.assign(1, taken);
-    return bands;
+    if (rects_.size() > kMaxRects) rects_.assign(1, taken);
+    return rects_;
 }
 
 }  // namespace backend

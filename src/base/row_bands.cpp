@@ -108,7 +108,11 @@ Helper* TheHelper() {
 
 #endif
 
+std::atomic<bool> helperUsed{true};
+
 }  // namespace
+
+void UseHelper(bool use) { helperUsed = use; }
 
 int BandRows(int width) { return std::max(1, 16000 / std::max(width, 1)); }
 
@@ -124,7 +128,7 @@ void ForEach(int rows, int band, void (*work)(void* context, int first, int end)
     if (rows <= 0) return;
     band = std::max(band, 1);
 #if ZENTIL_ROW_BANDS_THREAD
-    if (Helper* helper = TheHelper(); helper && rows >= 8 * std::int64_t(band)) {
+    if (Helper* helper = TheHelper(); helper && helperUsed && rows >= 8 * std::int64_t(band)) {
         Job job{rows, band, work, context};
         return helper->Run(job);
     }

@@ -37,4 +37,8 @@ void ForEach(int rows, int band, const Work& work) {
 // machine more than one core.
 bool HelperThere();
 
+// Lets the helper take bands (the start) or not, from the next job on: a
+// benchmark measures one thread alone, as a browser without threads runs.
+void UseHelper(bool use);
+
 }  // namespace bands
