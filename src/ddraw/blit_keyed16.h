@@ -19,53 +19,54 @@ namespace {
 // one before it. Every block of a row is computed from the destination as
 // it was, and only then stored: the overlapping pixels get the same value
 // twice, and no load waits for a store it half overlaps.
-template <class Ops>
-struct Keyed16 {
+
+// One block of W pixels (16, or 8 in the low half of a vector): worked out
+// by Get, written by Put.
+template <class Ops, std::size_t W = 16>
+struct KeyedBlock {
+    static_assert(W == 8 || W == 16);
     typename Ops::Vec key;
-    typename Ops::Vec operator()(const std::uint8_t* d, const std::uint8_t* s) const {
-        return Ops::Pick(Ops::Load(s), Ops::Load(d), key);
+    static typename Ops::Vec Load(const std::uint8_t* p) {
+        if constexpr (W == 8) return Ops::LoadHalf(p);
+        else return Ops::Load(p);
+    }
+    static void Put(std::uint8_t* p, typename Ops::Vec v) {
+        if constexpr (W == 8) Ops::StoreHalf(p, v);
+        else Ops::Store(p, v);
+    }
+    typename Ops::Vec Get(const std::uint8_t* d, const std::uint8_t* s) const {
+        return Ops::Pick(Load(s), Load(d), key);
     }
 };
 
-// Keyed row movers by size class, as for the plain copies.
-template <class Ops>
-struct Keyed8To16 {
-    typename Ops::Vec key;
+// Keyed row movers by size class, as for the plain copies. Rows of W to 2W
+// pixels: the first block and the last, which may overlap.
+template <class Ops, std::size_t W>
+struct KeyedTwoBlocks {
+    KeyedBlock<Ops, W> block;
     void operator()(std::uint8_t* d, const std::uint8_t* s, std::size_t n) const {
-        const auto half = [k = key](const std::uint8_t* dp, const std::uint8_t* sp) {
-            return Ops::Pick(Ops::LoadHalf(sp), Ops::LoadHalf(dp), k);
-        };
-        const auto a = half(d, s), b = half(d + n - 8, s + n - 8);
-        Ops::StoreHalf(d, a);
-        Ops::StoreHalf(d + n - 8, b);
-    }
-};
-template <class Ops>
-struct Keyed16To32 {
-    Keyed16<Ops> block;
-    void operator()(std::uint8_t* d, const std::uint8_t* s, std::size_t n) const {
-        const auto a = block(d, s), b = block(d + n - 16, s + n - 16);
-        Ops::Store(d, a);
-        Ops::Store(d + n - 16, b);
+        const auto a = block.Get(d, s), b = block.Get(d + n - W, s + n - W);
+        block.Put(d, a);
+        block.Put(d + n - W, b);
     }
 };
 template <class Ops>
 struct Keyed33To48 {
-    Keyed16<Ops> block;
+    KeyedBlock<Ops> block;
     void operator()(std::uint8_t* d, const std::uint8_t* s, std::size_t n) const {
-        const auto a = block(d, s), b = block(d + 16, s + 16), c = block(d + n - 16, s + n - 16);
-        Ops::Store(d, a);
-        Ops::Store(d + 16, b);
-        Ops::Store(d + n - 16, c);
+        const auto a = block.Get(d, s), b = block.Get(d + 16, s + 16), c = block.Get(d + n - 16, s + n - 16);
+        block.Put(d, a);
+        block.Put(d + 16, b);
+        block.Put(d + n - 16, c);
     }
 };
 template <class Ops>
 struct KeyedLong {
-    Keyed16<Ops> block;
+    KeyedBlock<Ops> block;
     void operator()(std::uint8_t* d, const std::uint8_t* s, std::size_t n) const {
-        const auto last = block(d + n - 16, s + n - 16);
-        for (std::size_t x = 0; x + 16 <= n; x += 16) Ops::Store(d + x, block(d + x, s + x));
-        Ops::Store(d + n - 16, last);
+        const auto last = block.Get(d + n - 16, s + n - 16);
+        for (std::size_t x = 0; x + 16 <= n; x += 16) block.Put(d + x, block.Get(d + x, s + x));
+        block.Put(d + n - 16, last);
     }
 };
 
@@ -74,8 +75,8 @@ template <class Ops>
 void CopyKeyedIn16(View dest, ConstView source, int width, int height, std::uint8_t key) {
     if (width < 8) return CopyKeyedPortable(dest, source, width, height, key);
     const typename Ops::Vec k = Ops::Splat(key);
-    if (width < 16) return MoveRows(dest, source, width, height, false, Keyed8To16<Ops>{k});
-    if (width <= 32) return MoveRows(dest, source, width, height, false, Keyed16To32<Ops>{{k}});
+    if (width < 16) return MoveRows(dest, source, width, height, false, KeyedTwoBlocks<Ops, 8>{{k}});
+    if (width <= 32) return MoveRows(dest, source, width, height, false, KeyedTwoBlocks<Ops, 16>{{k}});
     if (width <= 48) return MoveRows(dest, source, width, height, false, Keyed33To48<Ops>{{k}});
     MoveRows(dest, source, width, height, false, KeyedLong<Ops>{{k}});
 }
