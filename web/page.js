@@ -3,14 +3,6 @@
 // with ?board=URL), the full-screen button and F11, the "Play again" button. The toy itself (zentil.js) draws and takes the input.
 'use strict';
 
-// The seven files a board is made of, read by bare name.
-const BOARD_FILES = ['zentil.dat', 'napis.bmp', 'kurzor1.bmp', 'kurzor2.bmp', 'brko.bmp', 'brki.bmp', 'tekstura.bmp'];
-// The most the desktop program reads of a board's file: a picture of the
-// largest size it takes, 16 Mi pixels of 32 bits, with room for headers, masks
-// and a colour table. Of a larger file only that much is read, and the toy
-// says of it what the desktop says.
-const MAX_FILE_BYTES = (64 << 20) + (1 << 20);
-
 // Opened as a file, the browser keeps the page from fetching the toy's code
 // and pictures: only a page served over http can play.
 const served = location.protocol === 'http:' || location.protocol === 'https:';
@@ -46,28 +38,6 @@ function removeFolder(folder) {
   Module.FS.rmdir(folder);
 }
 
-// A file of the board itself: picked or dropped on its own, or in the
-// picked folder itself (not in a folder inside it, whose files have the same
-// bare names). A picked folder's file has the folder's name and its own as
-// its path.
-function ownFile(file) {
-  if (file.name.includes('/') || file.name === '.' || file.name === '..') return false;
-  return !file.webkitRelativePath || file.webkitRelativePath.split('/').length === 2;
-}
-
-// Reads the board's files by bare name; gives up (null) as soon as
-// `replaced()` says a newer board was asked for.
-async function readFiles(list, replaced) {
-  const files = new Map();
-  for (const file of list) {
-    if (replaced()) return null;
-    if (!ownFile(file)) continue;
-    const data = await (file.size > MAX_FILE_BYTES ? file.slice(0, MAX_FILE_BYTES) : file).arrayBuffer();
-    files.set(file.name, new Uint8Array(data));
-  }
-  return replaced() ? null : files;
-}
-
 // Opens a board: `read(replaced)` gives { files, name }: its files by bare
 // name (null once `replaced()` says a newer board was asked for) and, for a
 // board of the player's own, the name the check's summary gives it (null for
@@ -99,39 +69,6 @@ async function openBoard(read) {
   }
 }
 
-// A board the page cannot open; its message is the bar's.
-class Unopened extends Error {}
-
-// The board of dropped or picked files, or of a promise of them: a .zip on
-// its own is a board archive, anything else the board's loose files. It is
-// named after the archive or the folder.
-function boardOf(list) {
-  return async (replaced) => {
-    const files = await list;
-    if (files.length === 1 && /\.zip$/i.test(files[0].name)) {
-      const name = files[0].name;
-      return { files: await archiveFiles(files[0], name, replaced), name };
-    }
-    const folder = files.folder || (files[0]?.webkitRelativePath || '').split('/')[0];
-    return { files: await readFiles(files, replaced), name: folder || 'board' };
-  };
-}
-
-// The demo board, fetched from the page's host.
-async function demoBoard(replaced) {
-  return { files: await readFiles(await demoFiles(), replaced), name: null };
-}
-
-// The board files of the archive in `blob`, called `name` in a refusal.
-async function archiveFiles(blob, name, replaced) {
-  try {
-    return await readBoardArchive(blob, BOARD_FILES, MAX_FILE_BYTES, replaced);
-  } catch (e) {
-    if (e instanceof ArchiveRefusal) throw new Unopened(`Cannot open board archive ${name}: ${e.message}.`);
-    throw e;
-  }
-}
-
 // The board archive at `link` (?board=LINK), from this page's host or one
 // that lets the page read it. When it cannot be had, the bar says so and the
 // demo plays.
@@ -145,29 +82,6 @@ function linkedBoard(link) {
       return demoBoard(replaced);
     }
   };
-}
-
-// The archive's bytes, held by the browser as a Blob: the page reads only
-// its directory and its board files out of it.
-async function fetchArchive(link) {
-  const failed = (why) => new Unopened(`Cannot fetch board archive ${link}: ${why}.`);
-  let url, response;
-  try {
-    url = new URL(link, location.href);
-  } catch {
-    throw failed('it is no web address');
-  }
-  try {
-    response = await fetch(url);
-  } catch {
-    throw failed('the host cannot be reached, or does not let this page read it');
-  }
-  if (!response.ok) throw failed(`the host answered ${response.status}${response.statusText ? ' ' + response.statusText : ''}`);
-  try {
-    return await response.blob();
-  } catch {
-    throw failed('the download broke off');
-  }
 }
 
 // Shows `text` in the bar in the hint's place; '' takes it away.
@@ -185,32 +99,6 @@ function showNotice() {
   document.getElementById('hint').hidden = true;
 }
 
-// The files of a dropped folder (its own files, not those of folders in it).
-function folderFiles(entry) {
-  return new Promise((resolve) => {
-    const reader = entry.createReader();
-    const found = [];
-    const more = () => reader.readEntries((entries) => {
-      if (!entries.length) {
-        Promise.all(found).then(resolve);
-        return;
-      }
-      for (const e of entries) if (e.isFile) found.push(new Promise((ok) => e.file(ok, () => ok(null))));
-      more();
-    }, () => Promise.all(found).then(resolve));
-    more();
-  });
-}
-
-// The dropped files, or a dropped folder's, the list named after it.
-async function droppedFiles(transfer) {
-  const entries = Array.from(transfer.items || [])
-    .map((item) => (item.webkitGetAsEntry ? item.webkitGetAsEntry() : null));
-  const folder = entries.find((e) => e && e.isDirectory);
-  if (folder) return Object.assign((await folderFiles(folder)).filter(Boolean), { folder: folder.name });
-  return Array.from(transfer.files);
-}
-
 const ready = new Promise((resolve) => {
   window.Module = {
     onRuntimeInitialized: resolve,
@@ -218,17 +106,6 @@ const ready = new Promise((resolve) => {
     printErr: (text) => console.warn(text),
   };
 });
-
-// The demo pictures, fetched while the code loads. One that cannot be had is
-// left out and the toy says so, as it does for a board missing a file.
-function demoFiles() {
-  return Promise.all(BOARD_FILES.map((name) =>
-    fetch('demo/' + name)
-      .then((r) => (r.ok ? r.blob() : null))
-      .catch(() => null)
-      .then((blob) => blob && new File([blob], name))))
-    .then((list) => list.filter(Boolean));
-}
 
 if (served) {
   const code = document.createElement('script');

@@ -28,7 +28,7 @@ code=(zentil.wasm)
 # The build with WebAssembly SIMD brings the code built without for browsers
 # that lack it; its zentil.js names both.
 grep -q 'zentil-scalar\.wasm' "$web/zentil.js" && code+=(zentil-scalar.wasm)
-expected=$( { printf '%s\n' index.html page.js board_zip.js board_check.js zentil.js check.js check.wasm "${code[@]}"; printf 'demo/%s\n' "${board[@]}"; } | sort)
+expected=$( { printf '%s\n' index.html page.js board_open.js board_zip.js board_check.js zentil.js check.js check.wasm "${code[@]}"; printf 'demo/%s\n' "${board[@]}"; } | sort)
 diff <(echo "$expected") <(zip_names "$zip") || fail "the zip's files differ from the page's (< expected, > in the zip)"
 
 unzip -q "$zip" -d "$work/site" || fail "unzip failed"
