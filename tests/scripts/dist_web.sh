@@ -38,7 +38,7 @@ done <<<"$expected"
 
 # What the page loads by name: the scripts index.html names, the toy's
 # script page.js adds and the check's board_check.js adds, the code each
-# loads, and the demo files page.js fetches.
+# loads, and the demo files board_open.js fetches.
 loaded=$(grep -oE 'src="[^"]+"' "$work/site/index.html" | sed 's/^src="//; s/"$//')
 toy=$(sed -n "s/.*\.src = '\([^']*\)';.*/\1/p" "$work/site/page.js")
 [ "$toy" = zentil.js ] || fail "page.js adds no script zentil.js: '$toy'"
@@ -50,8 +50,8 @@ check=$(sed -n "s/.*\.src = '\([^']*\)';.*/\1/p" "$work/site/board_check.js")
 [ "$check" = check.js ] || fail "board_check.js adds no script check.js: '$check'"
 loaded+=$'\n'$check
 grep -q 'check\.wasm' "$work/site/check.js" && loaded+=$'\ncheck.wasm'
-names=$(sed -n "s/^const BOARD_FILES = \[\(.*\)\];/\1/p" "$work/site/page.js" | tr -d "' " | tr ',' '\n')
-[ "$(wc -l <<<"$names")" -eq 7 ] || fail "page.js names no BOARD_FILES of seven files: $names"
+names=$(sed -n "s/^const BOARD_FILES = \[\(.*\)\];/\1/p" "$work/site/board_open.js" | tr -d "' " | tr ',' '\n')
+[ "$(wc -l <<<"$names")" -eq 7 ] || fail "board_open.js names no BOARD_FILES of seven files: $names"
 loaded+=$'\n'$(sed 's|^|demo/|' <<<"$names")
 while read -r name; do
     [ -f "$work/site/$name" ] || fail "the page loads $name, which the zip does not hold"
