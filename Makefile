@@ -125,7 +125,7 @@ web:
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 serve-web: web
-	@echo "Open http://localhost:$(WEB_PORT)/ to play (Ctrl+C stops the server)."
+	@echo "Open http://localhost:$(WEB_PORT)/ to play, http://localhost:$(WEB_PORT)/maker.html to make a board (Ctrl+C stops the server)."
 	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
 
 # playwright-core for the browser tests, exactly as the lock file says.

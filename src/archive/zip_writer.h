@@ -1,5 +1,5 @@
-// Writing a zip archive in memory with libzip, for zentil-pack --zip and for
-// the tests' archives; the caller writes the bytes out whole.
+// Writing a zip archive in memory, for zentil-pack --zip, the board maker in
+// the page and the tests' archives; the caller writes the bytes out whole.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,8 @@ struct ZipEntry {
 
 // The archive holding `entries` in the order given, each under its name;
 // they are deflated at the best compression unless stored. Throws
-// std::runtime_error with libzip's reason when it refuses (a name given
-// twice, say). Only in builds with libzip.
+// std::runtime_error with the reason when it refuses (a name given twice,
+// say). Builds without a compression library (the page's) store every entry.
 std::vector<std::uint8_t> ZipFiles(std::span<const ZipEntry> entries);
 
 }  // namespace archive

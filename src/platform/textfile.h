@@ -45,6 +45,10 @@ public:
     // from 1. Reading goes by the rules above whatever these say.
     const std::string& Token() const { return token_; }
     int TokenLine() const { return tokenLine_; }
+    // For bytes opened with OpenMemory: where the next byte to read lies,
+    // counted from their start (the byte after the last token, for a tool
+    // that rewrites that token in place).
+    std::size_t MemoryOffset() const { return pos_; }
 
 private:
     int ReadByte();   // the next byte, or -1 at the end (physical end or byte 26)

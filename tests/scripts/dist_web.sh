@@ -28,7 +28,8 @@ code=(zentil.wasm)
 # The build with WebAssembly SIMD brings the code built without for browsers
 # that lack it; its zentil.js names both.
 grep -q 'zentil-scalar\.wasm' "$web/zentil.js" && code+=(zentil-scalar.wasm)
-expected=$( { printf '%s\n' index.html page.js board_open.js board_zip.js board_check.js zentil.js check.js check.wasm "${code[@]}"; printf 'demo/%s\n' "${board[@]}"; } | sort)
+expected=$( { printf '%s\n' index.html page.js board_open.js board_zip.js board_check.js zentil.js check.js check.wasm \
+    maker.html maker.js maker_png.js maker_code.js maker_code.wasm "${code[@]}"; printf 'demo/%s\n' "${board[@]}"; } | sort)
 diff <(echo "$expected") <(zip_names "$zip") || fail "the zip's files differ from the page's (< expected, > in the zip)"
 
 unzip -q "$zip" -d "$work/site" || fail "unzip failed"
@@ -39,7 +40,7 @@ done <<<"$expected"
 # What the page loads by name: the scripts index.html names, the toy's
 # script page.js adds and the check's board_check.js adds, the code each
 # loads, and the demo files board_open.js fetches.
-loaded=$(grep -oE 'src="[^"]+"' "$work/site/index.html" | sed 's/^src="//; s/"$//')
+loaded=$(grep -ohE 'src="[^"]+"' "$work/site/index.html" "$work/site/maker.html" | sed 's/^src="//; s/"$//')
 toy=$(sed -n "s/.*\.src = '\([^']*\)';.*/\1/p" "$work/site/page.js")
 [ "$toy" = zentil.js ] || fail "page.js adds no script zentil.js: '$toy'"
 loaded+=$'\n'$toy
@@ -50,6 +51,7 @@ check=$(sed -n "s/.*\.src = '\([^']*\)';.*/\1/p" "$work/site/board_check.js")
 [ "$check" = check.js ] || fail "board_check.js adds no script check.js: '$check'"
 loaded+=$'\n'$check
 grep -q 'check\.wasm' "$work/site/check.js" && loaded+=$'\ncheck.wasm'
+grep -q 'maker_code\.wasm' "$work/site/maker_code.js" && loaded+=$'\nmaker_code.wasm'
 names=$(sed -n "s/^const BOARD_FILES = \[\(.*\)\];/\1/p" "$work/site/board_open.js" | tr -d "' " | tr ',' '\n')
 [ "$(wc -l <<<"$names")" -eq 7 ] || fail "board_open.js names no BOARD_FILES of seven files: $names"
 loaded+=$'\n'$(sed 's|^|demo/|' <<<"$names")

@@ -106,12 +106,8 @@ bool ReadRgbaPng(const std::string& path, RgbaPicture& picture, std::string& err
         error = "is damaged or cut short";
         return false;
     }
-    if (width > maxSide || height > maxSide || width * height > maxPixels) {
-        error = "is " + std::to_string(width) + " x " + std::to_string(height) +
-                " pixels, larger than the program's picture reader takes (at most " + std::to_string(maxSide) +
-                " pixels a side and " + std::to_string(maxPixels) + " pixels in all)";
-        return false;
-    }
+    error = PngSizeRefusal(width, height, maxSide, maxPixels);
+    if (!error.empty()) return false;
     std::vector<std::uint8_t> rgba;
     std::vector<png_bytep> rows;
     try {

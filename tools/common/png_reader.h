@@ -24,3 +24,7 @@ struct RgbaPicture {
 // are read. Returns false with a one-line reason in `error` (which does not
 // repeat the path).
 bool ReadRgbaPng(const std::string& path, RgbaPicture& picture, std::string& error, int maxSide, std::int64_t maxPixels);
+
+// Why a PNG of width x height pixels is refused as too large for the limits
+// ReadRgbaPng is given; empty when it is not.
+std::string PngSizeRefusal(std::int64_t width, std::int64_t height, int maxSide, std::int64_t maxPixels);

@@ -30,6 +30,7 @@
 #include "platform/bmp_decode.h"
 #include "layout_copy.h"
 #include "quantize.h"
+#include "screen_pack.h"
 #include "starter.h"
 
 namespace fs = std::filesystem;
@@ -41,29 +42,11 @@ struct BadInput {
     std::string text;
 };
 
-struct Picture {
-    const char* png;
-    const char* bmp;
-    bool keyed;
-    bool ditherable;
-};
-
-// The title's pictures, then the board's; the first of each group is the
-// one whose colour table the program takes as the screen's palette.
-const Picture kTitle[] = {{"napis.png", "napis.bmp", false, false}, {"kurzor1.png", "kurzor1.bmp", true, false}};
-const Picture kBoard[] = {{"brko.png", "brko.bmp", false, true},
-                          {"brki.png", "brki.bmp", true, false},
-                          {"tekstura.png", "tekstura.bmp", false, true},
-                          {"kurzor2.png", "kurzor2.bmp", true, false}};
 const std::set<std::string> kOutputs = {"napis.bmp", "kurzor1.bmp", "brko.bmp",  "brki.bmp",
                                         "tekstura.bmp", "kurzor2.bmp", "zentil.dat"};
 
 constexpr fs::perms kFolderPermissions = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                          fs::perms::others_read | fs::perms::others_exec;
-
-std::string Describe(const PALETTEENTRY& e) {
-    return "(" + std::to_string(e.peRed) + ", " + std::to_string(e.peGreen) + ", " + std::to_string(e.peBlue) + ")";
-}
 
 // Removes a folder it made unless told the folder was kept.
 class Scratch {
@@ -86,31 +69,23 @@ private:
     fs::path path_;
 };
 
-void PackScreen(const fs::path& source, const fs::path& out, std::span<const Picture> pictures, bool dither,
+void PackScreen(const fs::path& source, const fs::path& out, std::span<const pack::Picture> pictures, bool dither,
                 const char* screen) {
     std::vector<RgbaPicture> read(pictures.size());
     std::vector<pack::Source> sources;
+    std::vector<const char*> names;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const fs::path path = source / pictures[i].png;
         std::string error;
         if (!fs::exists(path)) throw BadInput{path.string() + ": missing"};
         if (!ReadRgbaPng(path.string(), read[i], error, BmpMaxSide, BmpMaxPixels)) throw BadInput{path.string() + ": " + error};
         sources.push_back({&read[i], pictures[i].keyed, dither && pictures[i].ditherable});
+        names.push_back(pictures[i].png);
     }
-    const pack::Palette palette = pack::MakePalette(sources);
-    int largest = 0, colours = 0;
-    for (std::size_t i = 2; i < palette.size(); ++i) colours += !(palette[i] == PALETTEENTRY{0, 0, 0, 0});
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const pack::Mapped mapped = pack::MapPicture(sources[i], palette);
-        largest = std::max(largest, mapped.largestError);
-        if (mapped.whiteMoved)
-            std::cout << pictures[i].png << ": note: " << mapped.whiteMoved
-                      << " opaque pure white pixels are drawn in the nearest other colour, " << Describe(mapped.whiteTo)
-                      << ", since pure white is see-through there\n";
-        WriteBmp8((out / pictures[i].bmp).string(), read[i].width, read[i].height, mapped.indexes, palette);
-    }
-    std::cout << screen << " palette: " << colours << " colours besides black and white; largest colour error "
-              << largest << " (of 441)\n";
+    const pack::PackedScreen packed = pack::PackScreen(sources, names, screen);
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        WriteBmp8((out / pictures[i].bmp).string(), read[i].width, read[i].height, packed.indexes[i], packed.palette);
+    for (const std::string& note : packed.notes) std::cout << note << '\n';
 }
 
 // An earlier pack's archive: a board archive holding the board files alone.
@@ -267,8 +242,8 @@ int Pack(const fs::path& source, const std::string& outName, bool dither, bool z
         const fs::path layout = source / "zentil.dat";
         if (!fs::is_regular_file(layout)) throw BadInput{layout.string() + ": missing"};
         Scratch scratch(out);
-        PackScreen(source, scratch.Path(), kTitle, dither, "title");
-        PackScreen(source, scratch.Path(), kBoard, dither, "board");
+        PackScreen(source, scratch.Path(), pack::kTitle, dither, "title");
+        PackScreen(source, scratch.Path(), pack::kBoard, dither, "board");
         CopyLayout(layout, scratch.Path() / "zentil.dat");
         fs::permissions(scratch.Path(), kFolderPermissions);
         if (zip) InstallArchive(scratch, out);
