@@ -17,20 +17,23 @@ const BOARD_FILES = ['zentil.dat', 'napis.bmp', 'kurzor1.bmp', 'brko.bmp', 'brki
 // Hair 3's numbers on its line: x and y of its second place; hair 1's first place.
 const HAIR3 = 2, SECOND_X = 12, SECOND_Y = 13, FIRST_X = 10, FIRST_Y = 11;
 
-let server;
+let server, browser;
 before(async () => {
   server = await serve(webBuild);
+  browser = await launch();
 });
 after(async () => {
+  await browser.close();
   await server.close();
   rmSync(work, { recursive: true, force: true });
 });
 
-// A fresh browser on the maker, once it shows its first board (the demo,
-// or the work it kept) and has checked it.
-async function openMaker(browser = null) {
-  const own = browser || (await launch());
-  const page = own.context.pages()[0] || (await own.context.newPage());
+// A page on the maker with nothing kept from an earlier test, once it shows
+// its first board (the demo) and has checked it.
+async function openMaker() {
+  const page = await browser.context.newPage();
+  const session = await browser.context.newCDPSession(page);
+  await session.send('Storage.clearDataForOrigin', { origin: server.url.replace(/\/$/, ''), storageTypes: 'indexeddb' });
   await page.setViewportSize({ width: 1280, height: 800 });
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -38,7 +41,7 @@ async function openMaker(browser = null) {
   await page.goto(server.url + 'maker.html');
   await page.waitForSelector('html[data-ready="yes"]', { state: 'attached', timeout: 30000 });
   await idle(page);
-  return { page, errors, browser: own, close: () => own.close() };
+  return { page, errors, session, close: () => page.close() };
 }
 
 // Until every change made so far is built, checked and stored.
@@ -118,6 +121,7 @@ function png(width, height, pixel) {
 }
 
 test('a hair moved with the mouse is saved where it was dropped, and the native tools read the zip clean', async () => {
+  // Timed from opening the demo to a saved zip the native check passes.
   const started = performance.now();
   const maker = await openMaker();
   const { page } = maker;
@@ -133,10 +137,10 @@ test('a hair moved with the mouse is saved where it was dropped, and the native 
     await idle(page);
     assert.deepEqual([await number(page, HAIR3, SECOND_X), await number(page, HAIR3, SECOND_Y)], [before[0] + 20, before[1] - 10]);
     const zip = await save(page, 'moved.zip');
-    const seconds = (performance.now() - started) / 1000;
-    console.log(`# from opening the demo to a saved board.zip with one hair moved: ${seconds.toFixed(2)} s`);
     const check = native('zentil-check', [zip]);
     assert.equal(check.status, 0, `zentil-check: ${check.stdout}${check.stderr}`);
+    const seconds = (performance.now() - started) / 1000;
+    console.log(`# from opening the demo to a saved, clean board.zip with one hair moved: ${seconds.toFixed(2)} s`);
     const replay = spawnSync(path.join(build, 'zentil-replay'), ['-C', zip], { input: 'state\n', encoding: 'utf8' });
     assert.equal(replay.status, 0, replay.stderr);
     const shown = JSON.parse(replay.stdout.split('\n').find((l) => l.startsWith('{')));
@@ -323,7 +327,7 @@ test('memory stays bounded over ten picture drops', async () => {
   const maker = await openMaker();
   const { page } = maker;
   try {
-    const session = await page.context().newCDPSession(page);
+    const { session } = maker;
     // The renderer's JavaScript heap and the buffers it holds (the code's
     // memory among them), after a full collection.
     const used = async () => {
@@ -333,7 +337,9 @@ test('memory stays bounded over ten picture drops', async () => {
     };
     const sizes = [];
     for (let i = 0; i < 10; ++i) {
-      const picture = png(800, 600, (x, y) => [(x * 7 + i) & 255, (y * 3 + x) & 255, (x ^ y) & 255, 255]);
+      // Few colours, so the quantizer's rounds are quick; the pixels are
+      // what the memory is about.
+      const picture = png(800, 600, (x, y) => [((x >> 5) * 37 + i) & 255, (y >> 5) * 11, ((x ^ y) >> 6) * 40, 255]);
       await drop(page, '[data-picture="tekstura.bmp"]', `big${i}.png`, picture);
       await page.waitForFunction((n) => work.pictures['tekstura.bmp'].name === n, `big${i}.png`);
       await idle(page);
