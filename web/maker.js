@@ -295,7 +295,8 @@ function piecesOf(name) {
   if (!layout) return [];
   const pieces = [];
   const piece = (d, part, label, move, size, cut, extra = {}) => pieces.push({
-    line: d, part, label, move, size, cut, x: value(d, move[0]), y: value(d, move[1]), w: value(d, size[0]), h: value(d, size[1]), ...extra,
+    line: d, part, label, move, size, cut, x: value(d, move[0]), y: value(d, move[1]), w: value(d, size[0]), h: value(d, size[1]),
+    cutFrom: cut && [value(d, cut[0]), value(d, cut[1])], ...extra,
   });
   if (name === 'title') {
     for (let k = 0; k < 3; ++k) piece(HAIR_LINES + k, 'place', SIGN_NAMES[k].replace('sign frame', 'sign'), [4, 5], [2, 3], [0, 1], { dashed: k < 2 });
@@ -360,12 +361,15 @@ function drawView(name) {
   // The selected line's pieces last, over the others.
   pieces.sort((a, b) => (a.line === selected.line) - (b.line === selected.line));
   for (const p of pieces) {
-    const colour = p.line === selected.line ? '#3cf' : bad.has(p.line) ? '#f33' : p.fixed ? '#ccc' : 'rgba(255, 230, 0, .75)';
+    // The selected line stands out, and so do pieces with a finding; the
+    // others stay faint enough to see the board through.
+    const mine = p.line === selected.line;
+    const colour = mine ? '#3cf' : bad.has(p.line) ? '#f33' : p.fixed ? '#ddd' : 'rgba(255, 230, 0, .45)';
     g.strokeStyle = g.fillStyle = colour;
     g.setLineDash(p.dashed ? [4, 3] : []);
-    g.lineWidth = isSelected(p) ? 2 : 1;
+    g.lineWidth = isSelected(p) || bad.has(p.line) ? 2 : 1;
     g.strokeRect(p.x + 0.5, p.y + 0.5, Math.max(0, p.w - 1), Math.max(0, p.h - 1));
-    g.fillText(p.label, p.x + 2, p.y + 11);
+    if (mine || bad.has(p.line) || p.fixed || !p.dashed) g.fillText(p.label, p.x + 2, p.y + 11);
     if (isSelected(p) && !p.fixed)
       for (const [hx, hy] of corners(p)) g.fillRect(hx - HANDLE, hy - HANDLE, HANDLE * 2, HANDLE * 2);
   }
@@ -408,8 +412,8 @@ function moved(p, mode, dx, dy) {
   const changes = { [p.move[0]]: x, [p.move[1]]: y, [p.size[0]]: w, [p.size[1]]: h };
   // A cut-out's own edge moves with the page place: the picture stays put
   // and the frame takes more or less of it.
-  if (p.cut && cutX) changes[p.cut[0]] = value(p.line, p.cut[0]) + cutX;
-  if (p.cut && cutY) changes[p.cut[1]] = value(p.line, p.cut[1]) + cutY;
+  if (p.cut && (mode === 'nw' || mode === 'sw')) changes[p.cut[0]] = p.cutFrom[0] + cutX;
+  if (p.cut && (mode === 'nw' || mode === 'ne')) changes[p.cut[1]] = p.cutFrom[1] + cutY;
   return changes;
 }
 

@@ -170,6 +170,14 @@ test('saved with no change, the demo is the demo and New is what zentil-pack --z
     assert.equal(packed.status, 0, packed.stdout + packed.stderr);
     const expected = unzipped(path.join(work, 'packed.zip'));
     for (const name of BOARD_FILES) assert.ok(made.get(name).equals(expected.get(name)), `${name} differs from zentil-pack's`);
+    // A board archive dropped on the page opens in place of the work.
+    await drop(page, 'body', 'demo.zip', readFileSync(path.join(work, 'demo.zip')));
+    await page.waitForFunction(() => work.pictures['napis.bmp'].kind === 'bmp');
+    await idle(page);
+    assert.ok(Buffer.from(await page.evaluate(() => Array.from(work.layout))).equals(demo.get('zentil.dat')));
+    await page.keyboard.press('Control+z');
+    await page.waitForFunction(() => work.pictures['napis.bmp'].kind === 'png');
+    await idle(page);
     // Pack's notes on the palettes show beside the pictures.
     for (const line of packed.stdout.split('\n').filter((l) => l.includes(' palette: ')))
       assert.ok((await page.textContent('#pack-notes')).includes(line), `the maker does not say "${line}"`);
@@ -212,6 +220,35 @@ test('arrow keys nudge the piece, the numbers follow, and every change undoes an
     await page.keyboard.press('Control+y');
     assert.deepEqual([await number(page, 0, FIRST_X), await number(page, 0, FIRST_Y)], [x + 1, y + 10]);
     await idle(page);
+    assert.deepEqual(maker.errors, []);
+  } finally {
+    await maker.close();
+  }
+});
+
+test('the corner handles resize a piece, the top and left ones cutting its picture from further in', async () => {
+  const maker = await openMaker();
+  const { page } = maker;
+  try {
+    await page.selectOption('#piece', '0');
+    const box = await page.$eval('#view-board', (c) => c.getBoundingClientRect().toJSON());
+    // [handle, (dx, dy), the first place and the first shape's numbers after, from those before]
+    const cases = [
+      ['se', [5, 3], ([l, t, w, h, x, y]) => [l, t, w + 5, h + 3, x, y]],
+      ['nw', [4, 6], ([l, t, w, h, x, y]) => [l + 4, t + 6, w - 4, h - 6, x + 4, y + 6]],
+    ];
+    const numbers = () => Promise.all([0, 1, 2, 3, FIRST_X, FIRST_Y].map((n) => number(page, 0, n)));
+    for (const [handle, [dx, dy], expected] of cases) {
+      const before = await numbers();
+      const [, , w, h, x, y] = before;
+      const at = handle === 'se' ? [x + w, y + h] : [x, y];
+      await page.mouse.move(box.left + at[0] + 0.5, box.top + at[1] + 0.5);
+      await page.mouse.down();
+      await page.mouse.move(box.left + at[0] + dx + 0.5, box.top + at[1] + dy + 0.5, { steps: 3 });
+      await page.mouse.up();
+      await idle(page);
+      assert.deepEqual(await numbers(), expected(before), `the ${handle} handle`);
+    }
     assert.deepEqual(maker.errors, []);
   } finally {
     await maker.close();
