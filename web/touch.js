@@ -149,7 +149,7 @@ touchStage.addEventListener('pointerdown', (e) => {
     if (gesture) gesture.fingers = Math.max(gesture.fingers, fingers.size);
     return;
   }
-  gesture = { start: e.timeStamp, fingers: 1, held: true, done: false, timer: 0 };
+  gesture = { start: e.timeStamp, fingers: 1, held: true, done: false, timer: 0, steps: [] };
   // Nothing shows until the pointer first moves: a first touch shows it (at
   // the picture's middle for a touchpad), and is no tap.
   if (!touchStage.classList.contains('painted')) {
@@ -187,14 +187,12 @@ touchStage.addEventListener('pointermove', (e) => {
       continue;
     }
     // A touchpad holds back a quick tap's wobble; once the finger goes
-    // further or stays longer, every step counts, the held back ones too.
-    if (gesture.held) {
-      if (finger.far <= TOUCH_SLOP && step.timeStamp - gesture.start < TOUCH_TAP_MS) continue;
-      gesture.held = false;
-      padMove(finger.x - finger.x0, finger.y - finger.y0);
-      continue;
-    }
-    padMove(dx, dy);
+    // further or stays longer, every step counts, the held back ones too,
+    // each with its own gain.
+    gesture.steps.push([dx, dy]);
+    if (gesture.held && finger.far <= TOUCH_SLOP && step.timeStamp - gesture.start < TOUCH_TAP_MS) continue;
+    gesture.held = false;
+    for (const [sx, sy] of gesture.steps.splice(0)) padMove(sx, sy);
   }
 });
 

@@ -26,16 +26,24 @@ async function phoneToy({ landscape, mode }) {
   assert.equal(await page.getAttribute('html', 'data-touch'), mode, 'the switch remembers the way chosen');
   await page.evaluate(() => {
     window.touchScript = [];
-    const move = Module._zentil_touch_move, press = Module._zentil_touch_press;
-    Module._zentil_touch_move = (x, y) => {
-      window.touchScript.push(`move ${x} ${y}`);
-      move(x, y);
+    // Each call noted before it is made. Emscripten's stubs put the code's
+    // own function in their place on their first call: the note goes back
+    // in front of it.
+    const note = (name, line) => {
+      let inner = Module[name];
+      const noted = (...args) => {
+        window.touchScript.push(line(...args));
+        const result = inner(...args);
+        if (Module[name] !== noted) [inner, Module[name]] = [Module[name], noted];
+        return result;
+      };
+      Module[name] = noted;
     };
-    Module._zentil_touch_press = (button) => {
+    note('_zentil_touch_move', (x, y) => `move ${x} ${y}`);
+    note('_zentil_touch_press', (button) => {
       const at = Module._zentil_pointer();
-      window.touchScript.push(`down ${button ? 'right' : 'left'} ${Math.floor(at / 65536)} ${at % 65536}`);
-      press(button);
-    };
+      return `down ${button ? 'right' : 'left'} ${Math.floor(at / 65536)} ${at % 65536}`;
+    });
   });
   const screen = await touchscreen(page);
   const view = await page.$eval('#stage canvas.page', (c) => {
@@ -143,13 +151,15 @@ for (const landscape of [false, true]) {
       await assertNative(page, lines, shots, `touchpad ${held}`);
 
       // A long press, barely moving, and a tap of two fingers: the right
-      // button, each flipping the pages.
+      // button, each showing the page that was hidden. (A move first: after
+      // the last toggle both pages were the same.)
+      await dragTo(page, screen, view, [500, 200]);
       for (const [what, gesture] of [
         ['a long press', async () => {
           await screen.at(view.left + 100, view.top + 100);
-          await page.waitForTimeout(250);
+          await page.waitForTimeout(100);
           await screen.at(view.left + 102, view.top + 101);
-          await page.waitForTimeout(400);
+          await page.waitForTimeout(650);
           await screen.lift();
         }],
         ['a two-finger tap', async () => {
@@ -158,13 +168,16 @@ for (const landscape of [false, true]) {
           await screen.lift();
         }],
       ]) {
-        const before = await canvasPicture(page);
         const count = (await script(page)).length;
         await gesture();
         await page.waitForFunction((n) => window.touchScript.length > n, count, { timeout: 2000 });
         const now = await script(page);
         assert.match(now.at(-1), /^down right /, `${what} pressed the right button`);
-        assert.ok(differingPixels(await canvasPicture(page), before) > 0, `${what} flipped the pages`);
+        const shown = path.join(shots, 'shown.png'), hidden = path.join(shots, 'hidden.png');
+        replay(content, [...now.slice(0, -1), `shot ${shown}`, `shot-hidden ${hidden}`]);
+        const canvas = await canvasPicture(page);
+        assert.ok(differingPixels(canvas, readShot(shown)) > 0, `${what} changed the picture`);
+        assert.equal(differingPixels(canvas, readShot(hidden)), 0, `${what} shows the page that was hidden`);
         await assertNative(page, now, shots, `${what} ${held}`);
       }
       await noLock(page);
