@@ -71,10 +71,22 @@ EMSCRIPTEN_KEEPALIVE void zentil_open_board(const char* folder) {
     Start();
 }
 
+// Ends the toy and lets go of the page's events, before the page drops this
+// instance of the toy for a new board's.
+EMSCRIPTEN_KEEPALIVE void zentil_stop() { Stop(); }
+
 // "Play again" after the end: the same pictures, from the start.
 EMSCRIPTEN_KEEPALIVE void zentil_play_again() {
     Stop();
     Start();
+}
+
+// The hair a left click at page point (x, y) would toggle on the board that
+// shows, or 0 (none there, or the title shows): the page aims a finger's tap
+// with it and then clicks like a mouse, so the program sees only that click.
+EMSCRIPTEN_KEEPALIVE int zentil_hair_at(int x, int y) {
+    if (!application || !HairForm || HairForm->FInTitle || !HairForm->FScreen) return 0;
+    return HairForm->HairAt(x, y);
 }
 
 }  // extern "C"

@@ -1,79 +1,57 @@
-// The board check beside the toy: zentil-check built to WebAssembly
-// (check.js, check.wasm), loaded the first time a board of the player's own
-// opens and run on that board's files. Its findings, in zentil-check's own
-// words, and its picture of the board show in a panel beside the toy, which
-// plays on as it can.
+// The board check beside the toy: zentil-check built to WebAssembly, run in
+// a worker of its own (check_worker.js) on the files of each board of the
+// player's own as it opens. Its findings, in zentil-check's own words, and
+// its picture of the board show in a panel beside the toy, which plays on as
+// it can. The worker ends with its check: no board's check keeps memory.
 'use strict';
 
-// The check module, loaded once; null until a board of one's own opens.
-let checker = null;
-// The panel's picture, let go when another takes its place.
-let checkPicture = null;
-
-function loadChecker() {
-  checker ??= new Promise((resolve, reject) => {
-    const code = document.createElement('script');
-    code.src = 'check.js';
-    code.onload = () => {
-      try {
-        createCheck({ print: (text) => console.log(text), printErr: (text) => console.warn(text) }).then(resolve, reject);
-      } catch (e) {
-        reject(e);
-      }
-    };
-    code.onerror = () => reject(new Error('check.js cannot be loaded'));
-    document.body.append(code);
-  });
-  return checker;
-}
-
 // Checks the board of `files` (bare name to bytes, the very arrays the
-// toy's file system holds: the check only reads them) and shows what it
-// finds, unless `replaced()` says a newer board was asked for meanwhile.
-// `name` is the board's in the summary line.
+// toy's file system holds: the worker gets copies) and shows what it finds,
+// unless `replaced()` says a newer board was asked for meanwhile. `name` is
+// the board's in the summary line.
 async function checkBoard(files, name, replaced) {
-  let report, png;
-  try {
-    const check = await loadChecker();
-    if (replaced()) return;
-    [report, png] = runCheck(check, files, name);
-  } catch (e) {
-    // The toy plays without it; the next board loads it afresh.
-    console.warn(`The board check failed: ${e.message}`);
-    checker = null;
+  const outcome = await new Promise((resolve) => {
+    const worker = new Worker('check_worker.js');
+    worker.onmessage = ({ data }) => {
+      worker.terminate();
+      resolve(data);
+    };
+    worker.onerror = (e) => {
+      e.preventDefault();
+      worker.terminate();
+      resolve({ error: e.message || 'check_worker.js cannot be loaded' });
+    };
+    worker.postMessage({ files: Array.from(files), name });
+  });
+  if (outcome.error) {
+    // The toy plays without it.
+    console.warn(`The board check failed: ${outcome.error}`);
     return;
   }
-  if (!replaced()) showCheck(png ? report.split('\n').filter(Boolean) : [], png);
-}
-
-// The check's lines for `files`, and its picture (null when it found
-// nothing). The files stay in the check's file system only while it runs.
-function runCheck(check, files, name) {
-  const folder = '/board', picture = '/check.png';
-  check.FS.mkdirTree(folder);
-  for (const [file, bytes] of files) check.FS.writeFile(`${folder}/${file}`, bytes, { canOwn: true });
-  try {
-    const report = check.ccall('zentil_check_board', 'string', ['string', 'string', 'string'], [folder, name, picture]);
-    if (!check.FS.analyzePath(picture).exists) return [report, null];
-    const png = check.FS.readFile(picture);
-    check.FS.unlink(picture);
-    return [report, png];
-  } finally {
-    for (const file of check.FS.readdir(folder)) if (file !== '.' && file !== '..') check.FS.unlink(`${folder}/${file}`);
-  }
+  if (replaced()) return;
+  const { report, png } = outcome;
+  await showCheck(png ? report.split('\n').filter(Boolean) : [], png);
 }
 
 // Shows the lines and the picture (PNG bytes) in the panel beside the toy,
 // or, given none, takes the panel away. The stage changes its size with it,
-// and the toy is told as it is of a window's change.
-function showCheck(lines, png) {
+// and the toy is told as it is of a window's change. The picture is drawn
+// on a canvas: decoded once, it holds nothing but its pixels.
+async function showCheck(lines, png) {
   const panel = document.getElementById('check');
-  if (checkPicture) URL.revokeObjectURL(checkPicture);
-  checkPicture = png && URL.createObjectURL(new Blob([png], { type: 'image/png' }));
   const list = document.getElementById('check-findings');
   list.replaceChildren(...lines.map((line) => Object.assign(document.createElement('li'), { textContent: line })));
-  document.getElementById('check-picture').src = checkPicture || '';
-  document.getElementById('check-link').href = checkPicture || '';
+  const canvas = document.getElementById('check-picture');
+  canvas.classList.remove('zoomed');
+  if (png) {
+    const picture = await createImageBitmap(new Blob([png], { type: 'image/png' }));
+    canvas.width = picture.width;
+    canvas.height = picture.height;
+    canvas.getContext('2d').drawImage(picture, 0, 0);
+    picture.close();
+  } else {
+    canvas.width = canvas.height = 0;
+  }
   const shown = Boolean(png);
   if (panel.hidden === !shown) return;
   panel.hidden = !shown;
@@ -82,3 +60,12 @@ function showCheck(lines, png) {
 }
 
 document.getElementById('check-close').addEventListener('click', () => showCheck([], null));
+// The picture fits the panel's width; a click, Enter or Space shows it at
+// its own size in place, the panel scrolling over it, and back.
+const checkPicture = document.getElementById('check-picture');
+checkPicture.addEventListener('click', () => checkPicture.classList.toggle('zoomed'));
+checkPicture.addEventListener('keydown', (e) => {
+  if (e.key !== 'Enter' && e.key !== ' ') return;
+  e.preventDefault();
+  checkPicture.classList.toggle('zoomed');
+});

@@ -15,27 +15,25 @@ let reading = 0;
 state.reading = reading;
 // The number of the board asked for last: only that one may start.
 let latest = 0;
-// The toy's folder of the board that plays.
-let playing = null;
 
-// Writes the files into a new folder of the toy's file system, starts the
-// toy there and lets the previous board's folder go, and its check. `files`
-// maps a bare name to its bytes, which the file system takes over.
-function playBoard(files) {
+// Starts the toy on the board of `files` (bare name to bytes, which the
+// toy's file system takes over) in an instance of the toy of its own, with a
+// memory of its own: the instance of the board before is let go once the
+// new one is ready, and all the memory it grew to goes with it. A board
+// asked for later that is ready first wins.
+let instances = 0;
+async function playBoard(files) {
   showCheck([], null);
-  const folder = '/boards/' + (++boards);
-  Module.FS.mkdirTree(folder);
-  for (const [name, bytes] of files) Module.FS.writeFile(folder + '/' + name, bytes, { canOwn: true });
-  Module.ccall('zentil_open_board', null, ['string'], [folder]);
-  // Only now: the toy that ran had its files there until it ended.
-  if (playing) removeFolder(playing);
-  playing = folder;
-  state.boards = boards;
-}
-
-function removeFolder(folder) {
-  for (const name of Module.FS.readdir(folder)) if (name !== '.' && name !== '..') Module.FS.unlink(folder + '/' + name);
-  Module.FS.rmdir(folder);
+  const mine = ++instances;
+  const toy = await createZentil({ print: (text) => console.log(text), printErr: (text) => console.warn(text) });
+  if (mine !== instances) return;
+  window.Module?._zentil_stop();
+  window.Module = toy;
+  const folder = '/board';
+  toy.FS.mkdirTree(folder);
+  for (const [name, bytes] of files) toy.FS.writeFile(folder + '/' + name, bytes, { canOwn: true });
+  toy.ccall('zentil_open_board', null, ['string'], [folder]);
+  state.boards = ++boards;
 }
 
 // Opens a board: `read(replaced)` gives { files, name }: its files by bare
@@ -99,18 +97,18 @@ function showNotice() {
   document.getElementById('hint').hidden = true;
 }
 
+// The toy's code is loaded: zentil.js makes instances of the toy
+// (createZentil), one for each board.
+let codeLoaded;
 const ready = new Promise((resolve) => {
-  window.Module = {
-    onRuntimeInitialized: resolve,
-    print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
-  };
+  codeLoaded = resolve;
 });
 
 if (served) {
   const code = document.createElement('script');
   code.src = 'zentil.js';
   code.async = true;
+  code.onload = codeLoaded;
   document.body.append(code);
   const link = new URLSearchParams(location.search).get('board');
   openBoard(link ? linkedBoard(link) : demoBoard);
@@ -118,10 +116,37 @@ if (served) {
   showNotice();
 }
 
+// Kept for playing offline: the service worker holds one release whole. A
+// newer one, once fetched whole, is taken before anything was played (on
+// this visit while the page is still black, or at the next one), with one
+// reload: the page never runs on a mix of two releases.
+if (served && 'serviceWorker' in navigator) {
+  navigator.serviceWorker.register('service-worker.js').then(watchRelease, (e) => console.warn(`No offline play: ${e.message}`));
+}
+
+function watchRelease(registration) {
+  let taking = false;
+  const take = (worker) => {
+    if (taking || !navigator.serviceWorker.controller || stage.classList.contains('painted') || boards > 1) return;
+    taking = true;
+    navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
+    worker.postMessage('take-release');
+  };
+  if (registration.waiting) take(registration.waiting);
+  registration.addEventListener('updatefound', () => {
+    const worker = registration.installing;
+    worker.addEventListener('statechange', () => {
+      if (worker.state === 'installed') take(worker);
+    });
+  });
+}
+
 document.getElementById('again').addEventListener('click', () => Module.ccall('zentil_play_again', null, [], []));
 
-for (const id of ['pick-files', 'pick-folder']) {
+for (const [id, button] of [['pick-files', 'open-files'], ['pick-folder', 'open-folder']]) {
   const input = document.getElementById(id);
+  // A button, not a label around the input: Tab reaches it.
+  document.getElementById(button).addEventListener('click', () => input.click());
   input.addEventListener('change', () => {
     const list = Array.from(input.files);
     input.value = '';
@@ -148,15 +173,28 @@ window.addEventListener('drop', (e) => {
 
 // Full screen is the stage's; there the Keyboard Lock (where the browser has
 // it) keeps Esc for the toy: a short press reaches the board, holding Esc
-// leaves full screen.
+// leaves full screen. On a touch screen the whole page goes full screen with
+// the bar folded away (a tap at the bottom edge brings it back: it holds the
+// way out), and the screen is turned on its side where the browser lets the
+// page lock it; elsewhere a hint says to turn the phone.
+const touchScreen = navigator.maxTouchPoints > 0;
 function toggleFullscreen() {
   if (document.fullscreenElement) document.exitFullscreen();
-  else stage.requestFullscreen().catch(() => {});
+  else (touchScreen ? document.documentElement : stage).requestFullscreen().catch(() => {});
 }
 document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
 document.addEventListener('fullscreenchange', () => {
+  const full = Boolean(document.fullscreenElement);
+  if (touchScreen) {
+    foldBar(full);
+    if (full) turnSideways();
+    else {
+      screen.orientation?.unlock?.();
+      document.getElementById('turn').hidden = true;
+    }
+  }
   if (!navigator.keyboard || !navigator.keyboard.lock) return;
-  if (document.fullscreenElement) navigator.keyboard.lock(['Escape']).catch(() => {});
+  if (full) navigator.keyboard.lock(['Escape']).catch(() => {});
   else navigator.keyboard.unlock();
 });
 window.addEventListener('keydown', (e) => {
@@ -164,3 +202,28 @@ window.addEventListener('keydown', (e) => {
   e.preventDefault();
   toggleFullscreen();
 }, true);
+
+// Folds the bar away (true) or brings it back; the stage takes its room, and
+// the toy is told as it is of a window's change.
+function foldBar(folded) {
+  document.documentElement.classList.toggle('folded', folded);
+  window.dispatchEvent(new Event('resize'));
+}
+document.getElementById('unfold').addEventListener('click', () => foldBar(false));
+
+// Locks the screen on its side; where the browser will not, a phone held
+// upright is asked to turn, until it has.
+const upright = matchMedia('(orientation: portrait)');
+async function turnSideways() {
+  let locked = false;
+  try {
+    await screen.orientation.lock('landscape');
+    locked = true;
+  } catch {
+    // Not here: the player turns it.
+  }
+  document.getElementById('turn').hidden = locked || !upright.matches || !document.fullscreenElement;
+}
+upright.addEventListener('change', () => {
+  if (!upright.matches) document.getElementById('turn').hidden = true;
+});

@@ -12,6 +12,11 @@
 // - per pointer event, the time from the event's timeStamp to the end of
 //   the canvas upload its handling made, median and 99th percentile, over
 //   walks whose moves come at any time between the browser's frames;
+// - on an emulated phone (393 x 851, device scale 2.75, touch) with the
+//   processor slowed four times (DevTools CPU throttling), for each move of
+//   a finger's drag, the time from the touch event to the end of its
+//   canvas upload, median and 99th percentile, and the share of moves whose
+//   pixels were up before the page's next animation frame;
 // - the size of zentil.js + zentil.wasm, raw and gzip (content excluded);
 // - the time from navigation to the first title frame, on localhost, beside
 //   the time to fetch and instantiate the code alone in a blank page.
@@ -19,7 +24,7 @@ import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { serve, launch } from '../../tests/browser/harness.mjs';
+import { serve, launch, phone, touchscreen } from '../../tests/browser/harness.mjs';
 
 const build = path.resolve(process.argv[2] || 'build');
 const webBuild = path.resolve(process.argv[3] || 'build-web');
@@ -135,8 +140,8 @@ async function codeAlone(context, url) {
     await page.route(blank, (route) => route.fulfill({
       contentType: 'text/html', headers: { 'Cache-Control': 'no-store' },
       body: '<!DOCTYPE html><title>blank</title><script>window.ready = new Promise((resolve) => {' +
-            'window.Module = { onRuntimeInitialized: () => resolve(performance.now()) }; });' +
-            'const code = document.createElement("script"); code.src = "zentil.js"; document.head.append(code);</script>',
+            'const code = document.createElement("script"); code.src = "zentil.js";' +
+            'code.onload = () => createZentil().then(() => resolve(performance.now())); document.head.append(code); });</script>',
     }));
     await page.goto(blank);
     times.push(await page.evaluate(() => window.ready));
@@ -214,10 +219,77 @@ async function presents(context, url) {
   return { moves, full, latencies, resolution, isolated };
 }
 
+// Installed in the page before its code, on the phone: notes each touch
+// move's timeStamp and the page's frame count when it came (a frame counts
+// when its animation frame callbacks run); at the end of each canvas upload,
+// how long after each move waiting for it the upload ended, and whether
+// its frame was still the one the move came in.
+function watchTouchUploads() {
+  const waiting = [];
+  let frames = 0;
+  const count = () => {
+    ++frames;
+    requestAnimationFrame(count);
+  };
+  requestAnimationFrame(count);
+  window.touchMoves = [];
+  document.addEventListener('pointermove', (e) => {
+    if (e.pointerType === 'touch') waiting.push([e.timeStamp, frames]);
+  }, true);
+  window.addEventListener('pointermove', () => { waiting.length = 0; });
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    put.apply(this, args);
+    const end = performance.now();
+    for (const [t, frame] of waiting) window.touchMoves.push([end - t, frame === frames]);
+    waiting.length = 0;
+  };
+}
+
+// A phone player's drags over the board, as touchpad strokes of a finger
+// with pauses of 0 to 20 ms between its moves, the processor slowed 4 x.
+async function touchDrags(url) {
+  const browser = await launch(phone());
+  try {
+    const page = browser.context.pages()[0] || (await browser.context.newPage());
+    await page.addInitScript(watchTouchUploads);
+    await page.addInitScript(() => localStorage.setItem('zentil.touch', 'touchpad'));
+    await page.goto(url);
+    await page.waitForSelector('html[data-boards="1"]', { state: 'attached' });
+    const screen = await touchscreen(page);
+    await screen.cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    // A tap shows the title with the pointer in its middle; a stroke down
+    // to the start button (from 400,300 to 384,420, a page pixel for each CSS
+    // pixel), a tap.
+    await screen.tap(200, 200);
+    await page.waitForSelector('#stage.painted', { state: 'attached' });
+    await screen.at(200, 100);
+    for (let y = 104; y <= 220; y += 4) await screen.at(200, y);
+    for (let x = 196; x >= 184; x -= 4) await screen.at(x, 220);
+    await screen.lift();
+    await screen.tap(200, 200);
+    await page.evaluate(() => { window.touchMoves = []; });
+    for (let stroke = 0; stroke < 12; ++stroke) {
+      const [x0, y0] = [120 + (stroke % 3) * 40, 120 + (stroke % 4) * 30];
+      await screen.at(x0, y0);
+      for (let step = 1; step <= 40; ++step) {
+        const angle = (step / 40) * Math.PI * 2;
+        await screen.at(x0 + 3 * step * Math.cos(angle + stroke), y0 + 2 * step * Math.sin(angle + stroke));
+        await new Promise((resolve) => setTimeout(resolve, (step * 7919 + stroke * 104729) % 21));
+      }
+      await screen.lift();
+    }
+    return await page.evaluate(() => window.touchMoves);
+  } finally {
+    await browser.close();
+  }
+}
+
 const native = nativeFigures();
 const size = codeSize();
 const server = await serve(webBuild, { isolated: true });
-const browser = await launch();
+// Every load from the host, as before the page kept itself for offline play.
+const browser = await launch({ serviceWorkers: 'block' });
 let loadTimes, codeTimes, session;
 try {
   loadTimes = await firstTitleFrame(browser.context, server.url);
@@ -225,6 +297,11 @@ try {
   session = await presents(browser.context, server.url);
 } finally {
   await browser.close();
+}
+let touch;
+try {
+  touch = await touchDrags(server.url);
+} finally {
   await server.close();
 }
 
@@ -241,6 +318,10 @@ const rows = [
    ratio(full, fullFloor) <= 1.3],
   ['pointer event to end of upload, median', ms(median(session.latencies)), '', '', '', null],
   ['pointer event to end of upload, p99', ms(percentile(session.latencies, 0.99)), '', '', '', null],
+  ['phone, 4x slower: touch move to upload, median', ms(median(touch.map(([t]) => t))), '', '', '', null],
+  ['phone, 4x slower: touch move to upload, p99', ms(percentile(touch.map(([t]) => t), 0.99)), '', '', '', null],
+  ['phone, 4x slower: moves up before next frame', `${(100 * touch.filter(([, inTime]) => inTime).length / touch.length).toFixed(1)} %`,
+   '', '', '100 %', touch.every(([, inTime]) => inTime)],
   ['zentil.js + zentil.wasm, gzip', `${(size.gzip / 1024).toFixed(1)} KB`, '', '', '<= 250 KB', size.gzip <= 250 * 1024],
   ['zentil.js + zentil.wasm, raw', `${(size.raw / 1024).toFixed(1)} KB`, '', '', '', null],
   ['navigation to first title frame', `${Math.round(median(loadTimes))} ms`, `${Math.round(median(codeTimes))} ms`,
@@ -267,6 +348,9 @@ console.log(`the upload within the move presents alone: ${ms(median(of(session.m
 console.log(`native move present (zentil-bench BM_PresentMove, conversion alone): ${ms(native.BM_PresentMove)}.`);
 console.log('pointer event to end of upload: from the event\'s timeStamp to the end of the canvas upload its handling ' +
             'made, over a walk of each game with moves at pauses of 0 to 20 ms.');
+console.log(`phone: ${touch.length} touch moves of 12 touchpad strokes on an emulated phone (393 x 851, device scale ` +
+            '2.75) with the processor slowed 4 x (DevTools CPU throttling), from the move\'s timeStamp to the end of the ' +
+            'canvas upload it made; up before next frame: the upload ended before the page\'s next animation frame.');
 console.log(`first title frame, each load: ${loadTimes.map((t) => Math.round(t)).join(', ')} ms; the floor column: ` +
             `the code alone fetched and instantiated in a blank page, each load: ` +
             `${codeTimes.map((t) => Math.round(t)).join(', ')} ms`);

@@ -59,6 +59,10 @@ void THairForm::BoardMouseDown(TMouseButton Button, std::int32_t X, std::int32_t
         if (FScreen) FScreen->Flip();
         return;
     }
+    ToggleHair(HairAt(X, Y));
+}
+
+int THairForm::HairAt(std::int32_t X, std::int32_t Y) {
     // The test reads the hair sheet, not the page: among hairs whose first
     // shape is black under the point, the lowest number wins.
     int Found = 0;
@@ -82,7 +86,7 @@ void THairForm::BoardMouseDown(TMouseButton Button, std::int32_t X, std::int32_t
         }
         FBrkiSurface->ReleaseDC(dc);
     }
-    ToggleHair(Found);
+    return Found;
 }
 
 void THairForm::BoardMouseMove(std::int32_t X, std::int32_t Y) {

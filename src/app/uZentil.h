@@ -47,6 +47,9 @@ public:
     void MoveTitleCursor(std::int32_t X, std::int32_t Y);
     void DrawBoard();
     void ToggleHair(int Index);
+    // The hair a left click at page point (X, Y) of the board toggles, or 0
+    // for none. Changes nothing: the browser page asks it to aim a finger.
+    int HairAt(std::int32_t X, std::int32_t Y);
     void TileTexture();
 
     // Fields, in their documented order; all start zeroed.

@@ -61,15 +61,16 @@ async function showsTitle(folder, x, y) {
 
 const panelLines = () => page.$$eval('#check-findings li', (items) => items.map((li) => li.textContent));
 
-// The panel's picture, as its PNG bytes read.
+// The panel's picture, as its canvas holds it.
 async function panelPicture() {
-  const data = await page.evaluate(async () => {
-    const bytes = new Uint8Array(await (await fetch(document.getElementById('check-picture').src)).arrayBuffer());
+  const { width, height, data } = await page.evaluate(() => {
+    const canvas = document.getElementById('check-picture');
+    const bytes = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     let text = '';
     for (let at = 0; at < bytes.length; at += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
-    return btoa(text);
+    return { width: canvas.width, height: canvas.height, data: btoa(text) };
   });
-  return readShot(Buffer.from(data, 'base64'));
+  return { width, height, rgba: new Uint8ClampedArray(Buffer.from(data, 'base64')) };
 }
 
 test('the demo the page starts with is not checked, and the check is not loaded', async () => {
@@ -91,6 +92,19 @@ test('a board with faults shows the native check\'s findings and picture beside 
   const [stage, panel] = await page.$$eval('#stage, #check', (list) => list.map((e) => e.getBoundingClientRect().toJSON()));
   assert.ok(stage.right <= panel.left, `the stage ${stage.left}..${stage.right}, the panel ${panel.left}..${panel.right}`);
   assert.ok(requested.includes('/check.wasm'));
+  // The picture fits the panel's width; a click (or Enter on it) shows it at
+  // its own size in place, a CSS pixel for each of its pixels, the panel
+  // scrolling over it; another fits it again.
+  const shown = () => page.$eval('#check-picture', (c) => ({ width: c.getBoundingClientRect().width, own: c.width,
+    room: c.parentElement.clientWidth - 20, scrolls: c.parentElement.scrollWidth > c.parentElement.clientWidth }));
+  const fitted = await shown();
+  assert.ok(fitted.own > fitted.room && Math.abs(fitted.width - fitted.room) <= 1, `fitted: ${JSON.stringify(fitted)}`);
+  await page.click('#check-picture');
+  const own = await shown();
+  assert.ok(own.width === own.own && own.scrolls, `at its own size: ${JSON.stringify(own)}`);
+  await page.focus('#check-picture');
+  await page.keyboard.press('Enter');
+  assert.equal((await shown()).width, fitted.width);
   await showsTitle(faulty, 600, 500);
   assert.deepEqual(toy.errors, []);
 });

@@ -51,8 +51,9 @@ export async function serve(folder, { isolated = false, routes = {} } = {}) {
 }
 
 // Debian's chromium, headless, with a fresh profile, and nothing that would
-// reach for the network (the machine has none).
-export async function launch() {
+// reach for the network (the machine has none). `device` sets the context's
+// own options instead of the desktop window's (a phone's screen, touch).
+export async function launch(device = null) {
   const profile = mkdtempSync(path.join(tmpdir(), 'zentil-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -60,6 +61,7 @@ export async function launch() {
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
     viewport: { width: 800, height: 640 },
+    ...device,
   });
   return {
     context,
@@ -217,19 +219,19 @@ function withoutSimd() {
 // narrow window) and waits for the toy to start on its first board (the demo
 // pictures, or what `query` links to), on the code ZENTIL_WEB_CODE names.
 // `errors` gathers the page's own; `routes` are served beside the page (see
-// serve).
-export async function openToy({ width = 800, height = 600, query = '', routes = {} } = {}) {
+// serve). Given a `device` (see phone), the window is that device's screen.
+export async function openToy({ width = 800, height = 600, query = '', routes = {}, device = null } = {}) {
   const server = await serve(webBuild, { routes });
-  const browser = await launch();
+  const browser = await launch(device);
   const page = browser.context.pages()[0] || (await browser.context.newPage());
   if (webCode !== 'zentil.wasm') await page.addInitScript(withoutSimd);
-  await page.setViewportSize({ width, height: height + 40 });
+  if (!device) await page.setViewportSize({ width, height: height + 40 });
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   await page.goto(server.url + query);
   const bar = await page.$eval('#bar', (e) => e.offsetHeight);
-  if (bar !== 40) await page.setViewportSize({ width, height: height + bar });
+  if (bar !== 40 && !device) await page.setViewportSize({ width, height: height + bar });
   await page.waitForSelector('html[data-boards="1"]', { state: 'attached', timeout: 20000 });
   const loaded = await page.evaluate(() => Module.zentilCode);
   if (loaded !== webCode) throw new Error(`the page loaded ${loaded}, not ${webCode}`);
@@ -240,4 +242,38 @@ export async function openToy({ width = 800, height = 600, query = '', routes = 
       await server.close();
     },
   };
+}
+
+// A phone held upright (or, `landscape`, on its side): its screen in CSS
+// pixels, its device scale, touch and a mobile browser's viewport.
+export function phone({ landscape = false, scale = 2.75 } = {}) {
+  const [width, height] = landscape ? [851, 393] : [393, 851];
+  return { viewport: { width, height }, screen: { width, height }, deviceScaleFactor: scale, hasTouch: true, isMobile: true };
+}
+
+// A finger on the page, through the DevTools protocol as the screen sends
+// it: `at(x, y)` puts one down (or moves it), `lift()` takes them all off.
+// Points are CSS pixels of the viewport; `fingers` takes several at once.
+export async function touchscreen(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const send = (type, points) => cdp.send('Input.dispatchTouchEvent',
+    { type, touchPoints: points.map(([x, y], id) => ({ x, y, id, radiusX: 1, radiusY: 1, force: 1 })) });
+  let down = false;
+  const screen = {
+    fingers: async (...points) => {
+      await send(down ? 'touchMove' : 'touchStart', points);
+      down = true;
+    },
+    at: (x, y) => screen.fingers([x, y]),
+    lift: async () => {
+      await send('touchEnd', []);
+      down = false;
+    },
+    tap: async (x, y) => {
+      await screen.at(x, y);
+      await screen.lift();
+    },
+    cdp,
+  };
+  return screen;
 }

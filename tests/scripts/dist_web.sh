@@ -28,7 +28,8 @@ code=(zentil.wasm)
 # The build with WebAssembly SIMD brings the code built without for browsers
 # that lack it; its zentil.js names both.
 grep -q 'zentil-scalar\.wasm' "$web/zentil.js" && code+=(zentil-scalar.wasm)
-expected=$( { printf '%s\n' index.html page.js board_open.js board_zip.js board_check.js zentil.js check.js check.wasm \
+expected=$( { printf '%s\n' index.html page.js board_open.js board_zip.js board_check.js touch.js zentil.js check_worker.js check.js check.wasm \
+    manifest.webmanifest app-192.png app-512.png service-worker.js \
     maker.html maker.js maker_png.js maker_code.js maker_code.wasm "${code[@]}"; printf 'demo/%s\n' "${board[@]}"; } | sort)
 diff <(echo "$expected") <(zip_names "$zip") || fail "the zip's files differ from the page's (< expected, > in the zip)"
 
@@ -37,19 +38,28 @@ while read -r name; do
     cmp -s "$web/$name" "$work/site/$name" || fail "$name in the zip is not the build's"
 done <<<"$expected"
 
-# What the page loads by name: the scripts index.html names, the toy's
-# script page.js adds and the check's board_check.js adds, the code each
-# loads, and the demo files board_open.js fetches.
-loaded=$(grep -ohE 'src="[^"]+"' "$work/site/index.html" "$work/site/maker.html" | sed 's/^src="//; s/"$//')
+# What the page loads by name: the scripts and the manifest index.html and
+# maker.html name, the icons the manifest names, the toy's script page.js
+# adds and the service worker it registers, the check's worker
+# board_check.js starts and the script that loads, the code each loads, and
+# the demo files board_open.js fetches; and every file the service worker
+# keeps.
+loaded=$(grep -ohE '(src|href)="[^"]+"' "$work/site/index.html" "$work/site/maker.html" | sed 's/^[a-z]*="//; s/"$//')
+loaded+=$'\n'$(grep -oE '"src": "[^"]+"' "$work/site/manifest.webmanifest" | sed 's/^"src": "//; s/"$//')
+grep -q "register('service-worker.js')" "$work/site/page.js" || fail "page.js registers no service-worker.js"
+loaded+=$'\n'service-worker.js
+loaded+=$'\n'$(sed -n "s/^const FILES = \[\(.*\)\];/\1/p" "$work/site/service-worker.js" | tr -d "' " | tr ',' '\n')
 toy=$(sed -n "s/.*\.src = '\([^']*\)';.*/\1/p" "$work/site/page.js")
 [ "$toy" = zentil.js ] || fail "page.js adds no script zentil.js: '$toy'"
 loaded+=$'\n'$toy
 for file in zentil.wasm zentil-scalar.wasm; do
     grep -q "${file//./\\.}" "$work/site/zentil.js" && loaded+=$'\n'$file
 done
-check=$(sed -n "s/.*\.src = '\([^']*\)';.*/\1/p" "$work/site/board_check.js")
-[ "$check" = check.js ] || fail "board_check.js adds no script check.js: '$check'"
-loaded+=$'\n'$check
+worker=$(sed -n "s/.*new Worker('\([^']*\)').*/\1/p" "$work/site/board_check.js")
+[ "$worker" = check_worker.js ] || fail "board_check.js starts no worker check_worker.js: '$worker'"
+check=$(sed -n "s/.*importScripts('\([^']*\)').*/\1/p" "$work/site/check_worker.js")
+[ "$check" = check.js ] || fail "check_worker.js loads no script check.js: '$check'"
+loaded+=$'\n'$worker$'\n'$check
 grep -q 'check\.wasm' "$work/site/check.js" && loaded+=$'\ncheck.wasm'
 grep -q 'maker_code\.wasm' "$work/site/maker_code.js" && loaded+=$'\nmaker_code.wasm'
 names=$(sed -n "s/^const BOARD_FILES = \[\(.*\)\];/\1/p" "$work/site/board_open.js" | tr -d "' " | tr ',' '\n')

@@ -70,11 +70,14 @@ void WritePreview(const Content& content, const std::string& dir);
 
 // The sizes the desktop icon is painted at.
 constexpr int kIconSizes[] = {32, 48, 64, 128, 256};
+// The browser page's, for a phone's home screen (its manifest names them).
+constexpr int kAppIconSizes[] = {192, 512};
 constexpr int kWindowsIconSizes[] = {16, 32, 48, 256};
 
 // Writes the desktop icon as dir/hicolor/SIZExSIZE/apps/zentil.png for every
 // size, making the folders, and the Windows program's icon as dir/zentil.ico
-// (kWindowsIconSizes, the largest as PNG, the others as bitmaps).
+// (kWindowsIconSizes, the largest as PNG, the others as bitmaps), and the
+// browser page's as dir/app-SIZE.png (kAppIconSizes).
 void WriteIcons(const std::string& dir);
 
 }  // namespace demo

@@ -158,6 +158,8 @@ void WriteIcons(const std::string& dir) {
         WritePng(largest, size, size, IconRgba(size), PngChannels::Rgba);
     }
     WriteWindowsIcon(dir + "/zentil.ico", largest);
+    for (int size : kAppIconSizes)
+        WritePng(dir + "/app-" + std::to_string(size) + ".png", size, size, IconRgba(size), PngChannels::Rgba);
 }
 
 }  // namespace demo

@@ -3,7 +3,8 @@
 // page and the board page.
 // zentil-make-demo --icons OUTDIR: writes the desktop icon at every size, in
 // the icon theme's folder layout (OUTDIR/hicolor/SIZExSIZE/apps/zentil.png),
-// and the Windows program's icon, OUTDIR/zentil.ico.
+// the Windows program's icon, OUTDIR/zentil.ico, and the browser page's,
+// OUTDIR/app-192.png and OUTDIR/app-512.png.
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -25,8 +26,9 @@ OPTIONS
   --preview     also write PNG views of the title page and the board page
   --icons       write the desktop icon at every size instead, in the icon
                 theme's folder layout:
-                OUTDIR/hicolor/SIZExSIZE/apps/zentil.png, and the Windows
-                program's icon, OUTDIR/zentil.ico
+                OUTDIR/hicolor/SIZExSIZE/apps/zentil.png, the Windows
+                program's icon, OUTDIR/zentil.ico, and the browser page's,
+                OUTDIR/app-192.png and OUTDIR/app-512.png
   -h, --help    print this text and exit
   --version     print the version and exit
 

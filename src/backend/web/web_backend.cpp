@@ -71,6 +71,11 @@ public:
     // them).
     void OnPointerMove(int windowX, int windowY, int dx, int dy, TShiftState shift);
     void OnPointerDown(int button, int windowX, int windowY, TShiftState shift);
+    // What the page made of a touch: the pointer put on a page pixel, or a
+    // button pressed where the pointer is. Never asks for the Pointer Lock.
+    void OnTouchMove(int pageX, int pageY);
+    void OnTouchPress(int button);
+    TPoint PointerPosition() const { return pointer_.Position(); }
     bool OnKeyDown(const char* code, const char* key, TShiftState shift);
     void OnLockChange(bool locked) { locked_ = locked; }
     void Measure();
@@ -296,6 +301,26 @@ void WebBackend::OnPointerMove(int windowX, int windowY, int dx, int dy, TShiftS
     Queue(event);
 }
 
+void WebBackend::OnTouchMove(int pageX, int pageY) {
+    pointer_.Warp(pageX, pageY);
+    const TPoint p = pointer_.Position();
+    Event event;
+    event.kind = EventKind::MouseMove;
+    event.x = p.X;
+    event.y = p.Y;
+    Queue(event);
+}
+
+void WebBackend::OnTouchPress(int button) {
+    const TPoint p = pointer_.Position();
+    Event event;
+    event.kind = EventKind::MouseDown;
+    event.x = p.X;
+    event.y = p.Y;
+    event.button = button == 2 ? TMouseButton::mbRight : TMouseButton::mbLeft;
+    Queue(event);
+}
+
 void WebBackend::OnPointerDown(int button, int windowX, int windowY, TShiftState shift) {
     if (button > 2) return;
     // The first click takes the lock (and a click after the player let it
@@ -338,6 +363,21 @@ extern "C" {
 // The page closed the last error box.
 EMSCRIPTEN_KEEPALIVE void zentil_box_closed() {
     if (backend::instance) backend::instance->BoxClosed();
+}
+
+// The page's touch layer (touch.js): a move to page pixel (x, y), a press of
+// the left (0) or right (2) button where the pointer is, and where the
+// pointer is (the program may have put it elsewhere), as x * 65536 + y.
+EMSCRIPTEN_KEEPALIVE void zentil_touch_move(int x, int y) {
+    if (backend::instance) backend::instance->OnTouchMove(x, y);
+}
+EMSCRIPTEN_KEEPALIVE void zentil_touch_press(int button) {
+    if (backend::instance) backend::instance->OnTouchPress(button);
+}
+EMSCRIPTEN_KEEPALIVE int zentil_pointer() {
+    if (!backend::instance) return -1;
+    const TPoint p = backend::instance->PointerPosition();
+    return p.X * 65536 + p.Y;
 }
 
 EMSCRIPTEN_KEEPALIVE double zentil_last_present_ms() { return backend::lastPresentMs; }

@@ -44,10 +44,13 @@ mergeInto(LibraryManager.library, {
     // browser's low-latency canvas, where it has one.
     page.context = page.canvas.getContext('2d', {alpha: false, desynchronized: true});
     // The right button flips the pages; the browser's menu must not open.
-    page.stage.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    // The handlers are the elements' own properties, not added listeners:
+    // the next instance of the toy replaces them, so none keeps a dropped
+    // instance alive.
+    page.stage.oncontextmenu = function(e) { e.preventDefault(); };
     var box = document.getElementById('box');
-    document.getElementById('box-ok').addEventListener('click', function() { ZentilPage.closeBox(); });
-    box.addEventListener('keydown', function(e) {
+    document.getElementById('box-ok').onclick = function() { ZentilPage.closeBox(); };
+    box.onkeydown = function(e) {
       // Enter, Space (on the focused button) and Esc answer the box, as a
       // message box with one button takes them; no key goes further.
       if (e.key === 'Escape' || e.key === 'Enter') {
@@ -55,7 +58,7 @@ mergeInto(LibraryManager.library, {
         ZentilPage.closeBox();
       }
       e.stopPropagation();
-    });
+    };
   },
 
   zentil_page_present__deps: ['$ZentilPage'],
