@@ -1,5 +1,5 @@
-// Writing a zip archive in memory with libzip, for zentil-pack --zip and for
-// the tests' archives; the caller writes the bytes out whole.
+// Writing a zip archive in memory with zlib's deflate, for zentil-pack --zip
+// and for the tests' archives; the caller writes the bytes out whole.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +16,10 @@ struct ZipEntry {
 };
 
 // The archive holding `entries` in the order given, each under its name;
-// they are deflated at the best compression unless stored. Throws
-// std::runtime_error with libzip's reason when it refuses (a name given
-// twice, say). Only in builds with libzip.
+// they are deflated at the best compression unless stored, recorded as
+// plain files made on a Unix system, dated 1 January 1980 (the same files
+// make the same archive). Throws std::runtime_error saying why when it
+// cannot (a name given twice, say). Only in builds with zlib.
 std::vector<std::uint8_t> ZipFiles(std::span<const ZipEntry> entries);
 
 }  // namespace archive

@@ -28,7 +28,7 @@ code=(zentil.wasm)
 # The build with WebAssembly SIMD brings the code built without for browsers
 # that lack it; its zentil.js names both.
 grep -q 'zentil-scalar\.wasm' "$web/zentil.js" && code+=(zentil-scalar.wasm)
-expected=$( { printf '%s\n' index.html page.js board_zip.js board_check.js zentil.js check.js check.wasm "${code[@]}"; printf 'demo/%s\n' "${board[@]}"; } | sort)
+expected=$( { printf '%s\n' index.html page.js board_zip.js board_check.js zentil.js check.js check.wasm archive.js archive.wasm "${code[@]}"; printf 'demo/%s\n' "${board[@]}"; } | sort)
 diff <(echo "$expected") <(zip_names "$zip") || fail "the zip's files differ from the page's (< expected, > in the zip)"
 
 unzip -q "$zip" -d "$work/site" || fail "unzip failed"
@@ -50,6 +50,11 @@ check=$(sed -n "s/.*\.src = '\([^']*\)';.*/\1/p" "$work/site/board_check.js")
 [ "$check" = check.js ] || fail "board_check.js adds no script check.js: '$check'"
 loaded+=$'\n'$check
 grep -q 'check\.wasm' "$work/site/check.js" && loaded+=$'\ncheck.wasm'
+# The archive reader: its script, and its code, which board_zip.js fetches.
+archive=$(sed -n "s/.*\.src = '\([^']*\)';.*/\1/p" "$work/site/board_zip.js")
+[ "$archive" = archive.js ] || fail "board_zip.js adds no script archive.js: '$archive'"
+grep -q "fetch('archive\.wasm')" "$work/site/board_zip.js" || fail "board_zip.js fetches no archive.wasm"
+loaded+=$'\narchive.js\narchive.wasm'
 names=$(sed -n "s/^const BOARD_FILES = \[\(.*\)\];/\1/p" "$work/site/page.js" | tr -d "' " | tr ',' '\n')
 [ "$(wc -l <<<"$names")" -eq 7 ] || fail "page.js names no BOARD_FILES of seven files: $names"
 loaded+=$'\n'$(sed 's|^|demo/|' <<<"$names")

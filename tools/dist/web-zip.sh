@@ -3,13 +3,14 @@
 # into WEB_BUILD (index.html, page.js, board_zip.js, board_check.js,
 # zentil.js, zentil.wasm, the code for browsers without WebAssembly SIMD
 # zentil-scalar.wasm when zentil.js may load it, the board check's check.js
-# and check.wasm, and the demo board in demo/) into one zip, its files at the
+# and check.wasm, the archive reader's archive.js and archive.wasm, and the
+# demo board in demo/) into one zip, its files at the
 # top, ready to unpack into any folder a web host serves. The replay driver
 # for Node stays out.
 set -euo pipefail
 web=${1:?usage: web-zip.sh WEB_BUILD OUT.zip}
 out=${2:?usage: web-zip.sh WEB_BUILD OUT.zip}
-page=(index.html page.js board_zip.js board_check.js zentil.js zentil.wasm check.js check.wasm)
+page=(index.html page.js board_zip.js board_check.js zentil.js zentil.wasm check.js check.wasm archive.js archive.wasm)
 if grep -q 'zentil-scalar\.wasm' "$web/zentil.js" 2>/dev/null; then page+=(zentil-scalar.wasm); fi
 
 for f in "${page[@]}" demo/zentil.dat; do
