@@ -96,7 +96,7 @@ printf '%s\n' "$help" | awk -v version="$version" -v mansec="$section" -v shelf=
     for (i = 1; i in pages; i += 2)
       if (pages[i] != name) others = others (others == "" ? "" : ",\n") ".BR " text(pages[i]) " (" pages[i + 1] ")"
     print others
-    if (guide != "") { print ".PP"; print "The board authors\\(aq guide, with the rules of a board and of a board archive:"; print ".IR " text(guide) "." }
+    if (guide != "") { print ".PP"; print "The board authors\\(aq guide, with the rules of a board and of a board archive:"; print ".IR " text(guide) " ." }
   }
 ' > "$tmp"
 mv "$tmp" "$out"
