@@ -12,9 +12,9 @@ WEB_PORT   ?= 8000
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-# What playing needs: a compiler, the build tools, SDL2, libpng, and libzip
+# What playing needs: a compiler, the build tools, SDL2, libpng, and zlib
 # for boards shared as one archive.
-RUN_PACKAGES  := g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev libzip-dev
+RUN_PACKAGES  := g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev
 # What making the release files needs: zip, and dpkg-shlibdeps (dpkg-dev),
 # with which the Debian package names the libraries it runs on.
 DIST_PACKAGES := zip dpkg-dev

@@ -28,7 +28,7 @@ int Play(const backend::ScreenSettings& screen) {
     std::string error;
     std::unique_ptr<backend::Backend> display = cli::OpenDesktop(screen, error);
     if (!display) {
-        std::fprintf(stderr, "zentil: %s\n", error.c_str());
+        cli::Complain("zentil: " + error + "\n");
         return cli::kExitNoDisplay;
     }
     backend::SetCurrent(display.get());
@@ -58,7 +58,9 @@ int main(int argc, char** argv) {
     switch (options.action) {
     case cli::Options::Action::Help: std::fputs(cli::UsageText().c_str(), stdout); return cli::kExitOk;
     case cli::Options::Action::Version: std::fputs(cli::VersionText().c_str(), stdout); return cli::kExitOk;
-    case cli::Options::Action::Fail: return args::Mistake(cli::kProgramName, options.error);
+    case cli::Options::Action::Fail:
+        cli::Complain(args::MistakeText(cli::kProgramName, options.error));
+        return cli::kExitUsage;
     case cli::Options::Action::Play: break;
     }
     // Started with no FOLDER from a folder with nothing of a board in it (the
@@ -68,9 +70,17 @@ int main(int argc, char** argv) {
     std::optional<std::string> folder = options.folder;
     if (!folder) {
         std::error_code ec;
-        if (const auto demo = cli::DemoInstead(std::filesystem::current_path(ec), cli::ProgramPath())) {
+        const std::filesystem::path current = std::filesystem::current_path(ec);
+        if (const auto demo = cli::DemoInstead(current, cli::ProgramPath())) {
             std::fprintf(stderr, "zentil: %s\n", cli::DemoNote(*demo).c_str());
             folder = files::NameOf(*demo);
+        } else if (!cli::ErrorsSeen() && !cli::HoldsBoardFile(current)) {
+            // Started from Explorer with nothing of a board anywhere near
+            // (the program opened from inside its zip, copied alone to a
+            // temporary folder): each picture's box and a black screen
+            // would say nothing of what to do.
+            cli::Complain("zentil: " + cli::NoBoardNote(current, cli::ProgramPath()) + "\n");
+            return cli::kExitNoDisplay;
         }
     }
     // The files are read by bare name, so the folder is entered (or the
@@ -78,11 +88,11 @@ int main(int argc, char** argv) {
     // or archive is told before a window flashes up.
     if (folder && archive::NamesArchive(*folder)) {
         if (const std::string refusal = archive::HoldBoardArchive(*folder); !refusal.empty()) {
-            std::fprintf(stderr, "zentil: %s\n", refusal.c_str());
+            cli::Complain("zentil: " + refusal + "\n");
             return cli::kExitUsage;
         }
     } else if (folder && files::EnterFolder(*folder) != 0) {
-        std::fprintf(stderr, "zentil: cannot enter folder '%s': %s\n", folder->c_str(), std::strerror(errno));
+        cli::Complain("zentil: cannot enter folder '" + *folder + "': " + std::strerror(errno) + "\n");
         return cli::kExitUsage;
     }
     return Play(options.screen);

@@ -1,7 +1,8 @@
-// Board archives through the real programs: a good archive (the files at its
-// top or in one folder) replays and checks exactly as its folder does; each
-// hostile kind is refused by zentil, zentil-replay -C and zentil-check with
-// the same one line and status 2, and nothing is written; zentil-pack --zip
+// Board archives through the real programs, on the one table of archive
+// cases: a good archive (the files at its top or in one folder) replays and
+// checks exactly as its folder does; each hostile kind is refused by zentil,
+// zentil-replay -C and zentil-check with the same one line and status 2, and
+// nothing is written; zentil-pack --zip
 // writes an archive that checks clean, whole or not at all.
 #include <gtest/gtest.h>
 
@@ -15,10 +16,15 @@
 #include <vector>
 
 #include "archive/board_archive.h"
-#include "archive/zip_writer.h"
+#include "archive_cases/archive_cases.h"
 #include "base/board_names.h"
 #include "fixtures.h"
 #include "named_cases.h"
+
+// The table's cases print as their names.
+namespace archive_cases {
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+}  // namespace archive_cases
 
 namespace {
 
@@ -42,88 +48,19 @@ std::string Text(const fs::path& path) {
 
 // --- archives to open -----------------------------------------------------
 
-struct File {
-    std::string name;
-    Bytes bytes;
-    bool stored = false;
-};
+using archive_cases::File;
+using archive_cases::kSize;
+using archive_cases::Patch32;
+using archive_cases::Recorded32;
+using archive_cases::Index;
+using archive_cases::Zip;
 
-// The demo board's files under `folder` ("" for the archive's top, else
-// "NAME/"), the layout first.
-std::vector<File> DemoFiles(const std::string& folder = "") {
-    std::vector<File> files;
-    for (std::string_view name : board::kFileNames) files.push_back({folder + std::string(name), Slurp(kDemo / name)});
-    return files;
-}
+std::vector<File> DemoFiles(const std::string& folder = "") { return archive_cases::BoardFiles(kDemo, folder); }
 
-Bytes Zip(const std::vector<File>& files) {
-    std::vector<archive::ZipEntry> entries;
-    for (const File& f : files) entries.push_back({f.name, f.bytes, f.stored});
-    return archive::ZipFiles(entries);
-}
-
-// Where libzip put what, in an archive without a comment: the end record,
-// and entry n's central record and local header. Patches go to both
-// records, so no reader can take the one and miss the other.
-std::uint16_t Get16(const Bytes& z, std::size_t at) { return std::uint16_t(z[at] | z[at + 1] << 8); }
-std::uint32_t Get32(const Bytes& z, std::size_t at) {
-    return std::uint32_t(Get16(z, at)) | std::uint32_t(Get16(z, at + 2)) << 16;
-}
-void Set32(Bytes& z, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) z[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
-}
-void Set16(Bytes& z, std::size_t at, std::uint16_t v) {
-    z[at] = std::uint8_t(v);
-    z[at + 1] = std::uint8_t(v >> 8);
-}
-
-std::size_t EndRecord(const Bytes& z) {
-    const std::size_t at = z.size() - 22;
-    EXPECT_EQ(Get32(z, at), 0x06054b50u) << "an archive with a comment";
-    return at;
-}
-
-std::size_t Central(const Bytes& z, int n) {
-    std::size_t at = Get32(z, EndRecord(z) + 16);
-    for (int i = 0; i < n; ++i) at += 46 + Get16(z, at + 28) + Get16(z, at + 30) + Get16(z, at + 32);
-    EXPECT_EQ(Get32(z, at), 0x02014b50u);
-    return at;
-}
-
-std::size_t Local(const Bytes& z, int n) { return Get32(z, Central(z, n) + 42); }
-
-// Field offsets in the central record and the local header.
-struct Field {
-    std::size_t central, local;
-};
-constexpr Field kFlags{8, 6}, kMethod{10, 8}, kCrc{16, 14}, kSize{24, 22}, kName{46, 30};
-
-std::uint32_t Recorded32(const Bytes& z, int n, Field f) { return Get32(z, Central(z, n) + f.central); }
-void Patch32(Bytes& z, int n, Field f, std::uint32_t v) {
-    Set32(z, Central(z, n) + f.central, v);
-    Set32(z, Local(z, n) + f.local, v);
-}
-void Patch16(Bytes& z, int n, Field f, std::uint16_t v) {
-    Set16(z, Central(z, n) + f.central, v);
-    Set16(z, Local(z, n) + f.local, v);
-}
-// Gives entry n a name of the same length (libzip writes neither a NUL nor
-// a name twice itself).
-void Rename(Bytes& z, int n, std::string_view name) {
-    EXPECT_EQ(Get16(z, Central(z, n) + 28), name.size());
-    std::copy(name.begin(), name.end(), z.begin() + std::ptrdiff_t(Central(z, n) + kName.central));
-    std::copy(name.begin(), name.end(), z.begin() + std::ptrdiff_t(Local(z, n) + kName.local));
-}
-
-// The demo board with one more entry, `name`, after it (entry 7).
 Bytes DemoWith(const std::string& name, Bytes bytes = {'h', 'i'}) {
     std::vector<File> files = DemoFiles();
     files.push_back({name, std::move(bytes)});
     return Zip(files);
-}
-
-int Index(std::string_view name) {
-    return int(std::find(board::kFileNames.begin(), board::kFileNames.end(), name) - board::kFileNames.begin());
 }
 
 // --- the programs -------------------------------------------------------
@@ -175,12 +112,21 @@ Replayed Replay(const fs::path& dir, const fs::path& board, const std::string& s
     return r;
 }
 
-struct GoodCase {
-    const char* name;
-    std::function<Bytes()> make;
-};
+using archive_cases::Case;
 
-class ArchiveGood : public ::testing::TestWithParam<GoodCase> {};
+std::vector<Case> Good() {
+    std::vector<Case> cases = archive_cases::Cases(kDemo);
+    std::erase_if(cases, [](const Case& c) { return *c.reason != '\0'; });
+    return cases;
+}
+
+std::vector<Case> Hostile() {
+    std::vector<Case> cases = archive_cases::Cases(kDemo);
+    std::erase_if(cases, [](const Case& c) { return *c.reason == '\0'; });
+    return cases;
+}
+
+class ArchiveGood : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ArchiveGood, ReplaysAndChecksAsItsFolder) {
     fixtures::TempDir dir;
@@ -217,35 +163,7 @@ TEST_P(ArchiveGood, ReplaysAndChecksAsItsFolder) {
             << "written: " << entry.path();
 }
 
-std::vector<GoodCase> GoodCases() {
-    return {
-        {"AtTheTop", [] { return Zip(DemoFiles()); }},
-        {"InOneFolder", [] { return Zip(DemoFiles("myboard/")); }},
-        {"Stored", [] {
-             std::vector<File> files = DemoFiles();
-             for (File& f : files) f.stored = true;
-             return Zip(files);
-         }},
-        // Entries that are no board file are never read: not even one whose
-        // compression no reader here takes, or that claims to be huge. (libzip
-        // reads a NUL in a name as a space: that name stays one name.)
-        {"WithOtherEntriesNeverRead", [] {
-             std::vector<File> files = DemoFiles("myboard/");
-             files.insert(files.begin(), {"myboard/", {}});
-             files.push_back({"__MACOSX/myboard/._zentil.dat", {'x'}});
-             files.push_back({"notes/readme.txt", Bytes(1000, 'r')});
-             files.push_back({"big.bin", Bytes(1000, 'b')});
-             files.push_back({"myboard/zentil.daX", {'x'}});
-             Bytes zip = Zip(files);
-             Patch16(zip, 9, kMethod, 12);
-             Patch32(zip, 10, kSize, 0xFFFFFFF0u);
-             Rename(zip, 11, std::string_view("myboard/zentil.da\0", 18));
-             return zip;
-         }},
-    };
-}
-
-INSTANTIATE_TEST_SUITE_P(Archive, ArchiveGood, ::testing::ValuesIn(GoodCases()), CaseName());
+INSTANTIATE_TEST_SUITE_P(Archive, ArchiveGood, ::testing::ValuesIn(Good()), CaseName());
 
 // A board file the archive lacks is missing as from a folder, whatever the
 // current folder holds: the same message at the same step.
@@ -279,149 +197,30 @@ TEST(ArchiveMissingFile, BehavesAsInAFolderThatLacksIt) {
     EXPECT_EQ(checkArchive.status, checkFolder.status);
 }
 
-// --- hostile archives ------------------------------------------------------
-
-struct HostileCase {
-    const char* name;
-    std::function<Bytes()> make;
-    const char* reason;  // exactly as told after the archive's name
-};
-
-std::vector<HostileCase> HostileCases() {
-    const auto outside = [](const char* name) { return [name] { return DemoWith(name); }; };
-    const auto board = [](std::function<void(Bytes&)> spoil) {
-        return [spoil] {
-            Bytes zip = Zip(DemoFiles());
-            spoil(zip);
-            return zip;
-        };
-    };
-    return {
-        // Not a zip, or cut short anywhere.
-        {"Text", [] { return Bytes{'n', 'o', ' ', 'z', 'i', 'p'}; }, "it is no zip archive, or it is cut short"},
-        {"Empty", [] { return Bytes{}; }, "it is no zip archive, or it is cut short"},
-        {"CutInHalf", board([](Bytes& z) { z.resize(z.size() / 2); }), "it is no zip archive, or it is cut short"},
-        {"CentralDirectoryCut",
-         board([](Bytes& z) {
-             const std::size_t end = EndRecord(z);
-             z.erase(z.begin() + std::ptrdiff_t(end) - 20, z.begin() + std::ptrdiff_t(end));
-         }),
-         "it is no zip archive, or it is cut short"},
-        {"CentralDirectoryPastTheEnd", board([](Bytes& z) { Set32(z, EndRecord(z) + 16, std::uint32_t(z.size())); }),
-         "it is no zip archive, or it is cut short"},
-        // Too many entries, even empty ones.
-        {"TooManyEntries",
-         [] {
-             std::vector<File> files = DemoFiles();
-             for (int i = 0; files.size() <= archive::kMaxEntries; ++i) files.push_back({"e/" + std::to_string(i), {}});
-             return Zip(files);
-         },
-         "it holds more than 10000 entries"},
-        // Names that point outside, on any entry.
-        {"DotDot", outside("../x"), "entry '../x' points outside the archive"},
-        {"DotDotInside", outside("a/../../zentil.dat"), "entry 'a/../../zentil.dat' points outside the archive"},
-        {"Absolute", outside("/etc/x"), "entry '/etc/x' points outside the archive"},
-        {"BackslashFirst", outside("\\x"), "entry '\\x' points outside the archive"},
-        {"Backslash", outside("a\\..\\x"), "entry 'a\\..\\x' points outside the archive"},
-        {"DriveLetter", outside("C:x"), "entry 'C:x' points outside the archive"},
-        // Names twice: a board file, then any entry.
-        {"BoardFileTwice",
-         [] {
-             Bytes z = DemoWith("napis.bmq", Slurp(kDemo / "napis.bmp"));
-             Rename(z, 7, "napis.bmp");
-             return z;
-         },
-         "entry 'napis.bmp' appears twice"},
-        {"OtherEntryTwice",
-         [] {
-             std::vector<File> files = DemoFiles();
-             files.push_back({"notes.txt", {'a'}});
-             files.push_back({"notes.txu", {'b'}});
-             Bytes z = Zip(files);
-             Rename(z, 8, "notes.txt");
-             return z;
-         },
-         "entry 'notes.txt' appears twice"},
-        // Encryption, on any entry.
-        {"EncryptedOther",
-         [] {
-             Bytes z = DemoWith("notes.txt");
-             Patch16(z, 7, kFlags, 1);
-             return z;
-         },
-         "entry 'notes.txt' is encrypted"},
-        {"EncryptedBoardFile", board([](Bytes& z) { Patch16(z, Index("brko.bmp"), kFlags, 1); }),
-         "entry 'brko.bmp' is encrypted"},
-        // A board file compressed otherwise.
-        {"Bzip2", board([](Bytes& z) { Patch16(z, Index("brki.bmp"), kMethod, 12); }),
-         "entry 'brki.bmp' uses a compression this program cannot read"},
-        {"Lzma", board([](Bytes& z) { Patch16(z, Index("zentil.dat"), kMethod, 14); }),
-         "entry 'zentil.dat' uses a compression this program cannot read"},
-        // Sizes recorded beyond what the program reads.
-        {"FileOver65MiB", board([](Bytes& z) { Patch32(z, Index("tekstura.bmp"), kSize, (65u << 20) + 1); }),
-         "entry 'tekstura.bmp' holds more than 65 MiB"},
-        {"FilesOver128MiB",
-         board([](Bytes& z) {
-             Patch32(z, Index("tekstura.bmp"), kSize, 65u << 20);
-             Patch32(z, Index("brko.bmp"), kSize, 64u << 20);
-         }),
-         "its board files hold more than 128 MiB together"},
-        // Board files in more than one folder, or deeper than one.
-        {"TwoFolders",
-         [] {
-             std::vector<File> files = DemoFiles("a/");
-             files[Index("brki.bmp")].name = "b/brki.bmp";
-             return Zip(files);
-         },
-         "its board files lie in more than one folder"},
-        {"TopAndFolder",
-         [] {
-             std::vector<File> files = DemoFiles();
-             files[Index("napis.bmp")].name = "a/napis.bmp";
-             return Zip(files);
-         },
-         "its board files lie in more than one folder"},
-        {"TwoDeep", [] { return Zip(DemoFiles("a/b/")); }, "its board files lie in more than one folder"},
-        // Board files that do not inflate to what their records say.
-        {"ZipBomb",
-         [] {
-             std::vector<File> files = DemoFiles();
-             files[Index("tekstura.bmp")].bytes.resize(std::size_t(60) << 20, 0);
-             Bytes z = Zip(files);
-             Patch32(z, Index("tekstura.bmp"), kSize, 1000);
-             return z;
-         },
-         "entry 'tekstura.bmp' is damaged"},
-        {"InflatesShort",
-         board([](Bytes& z) { Patch32(z, Index("brki.bmp"), kSize, Recorded32(z, Index("brki.bmp"), kSize) + 1); }),
-         "entry 'brki.bmp' is damaged"},
-        {"BadCrc",
-         board([](Bytes& z) { Patch32(z, Index("kurzor1.bmp"), kCrc, Recorded32(z, Index("kurzor1.bmp"), kCrc) ^ 1); }),
-         "entry 'kurzor1.bmp' is damaged"},
-        {"StoredBadCrc",
-         [] {
-             std::vector<File> files = DemoFiles();
-             files[Index("zentil.dat")].stored = true;
-             Bytes z = Zip(files);
-             z[Local(z, 0) + 30 + board::kFileNames[0].size()] ^= 0x20;  // its first byte
-             return z;
-         },
-         "entry 'zentil.dat' is damaged"},
-        {"DeflateStreamSpoilt",
-         board([](Bytes& z) {
-             const std::size_t data = Local(z, Index("brko.bmp")) + 30 + std::strlen("brko.bmp");
-             for (std::size_t i = 0; i < 16; ++i) z[data + i] = 0xFF;
-         }),
-         "entry 'brko.bmp' is damaged"},
-    };
+// A board file only under another letter case: in an archive it is refused
+// (the table's LetterCase); in a folder, where the system tells case apart,
+// the box keeps its words and the line on standard error adds the hint.
+TEST(LetterCase, AFolderKeepsTheBoxAndHintsOnStandardError) {
+    fixtures::TempDir dir;
+    const fs::path board = dir.Path() / "board";
+    fs::copy(kDemo, board);
+    fs::rename(board / "napis.bmp", board / "NAPIS.BMP");
+    fixtures::WriteText(dir / "script", "state\n");
+    const Outcome ran = RunIn(dir.Path(), Program("zentil-replay") + " -C board script");
+    EXPECT_NE(ran.out.find("message: Cannot open file napis.bmp."), std::string::npos) << ran.out;
+    EXPECT_EQ(ran.err,
+              "zentil: Cannot open file napis.bmp. (the folder has 'NAPIS.BMP', which differs from napis.bmp only in "
+              "letter case)\n");
 }
 
-class ArchiveHostile : public ::testing::TestWithParam<HostileCase> {};
+// --- hostile archives ------------------------------------------------------
+
+class ArchiveHostile : public ::testing::TestWithParam<Case> {};
 
 // Each program says the same one line and ends with 2; nothing is played,
 // printed or written (the check's picture and script, the replay's shot).
 TEST_P(ArchiveHostile, RefusedWithOneLineAndNothingWritten) {
-    const HostileCase& c = GetParam();
+    const Case& c = GetParam();
     fixtures::TempDir dir;
     fixtures::WriteFile((dir / "board.zip"), c.make());
     fixtures::WriteText(dir / "script", "move 1 1\nstate\nshot shot.png\n");
@@ -447,7 +246,7 @@ TEST_P(ArchiveHostile, RefusedWithOneLineAndNothingWritten) {
     EXPECT_EQ(left, (std::vector<std::string>{"board.zip", "script"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Archive, ArchiveHostile, ::testing::ValuesIn(HostileCases()), CaseName());
+INSTANTIATE_TEST_SUITE_P(Archive, ArchiveHostile, ::testing::ValuesIn(Hostile()), CaseName());
 
 // The reader's own bounds on the edges: exactly 10000 entries and board
 // files of exactly 65 MiB and 128 MiB together are not refused for their

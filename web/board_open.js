@@ -59,7 +59,7 @@ async function demoBoard(replaced) {
 // The board files of the archive in `blob`, called `name` in a refusal.
 async function archiveFiles(blob, name, replaced) {
   try {
-    return await readBoardArchive(blob, BOARD_FILES, MAX_FILE_BYTES, replaced);
+    return await readBoardArchive(blob, replaced);
   } catch (e) {
     if (e instanceof ArchiveRefusal) throw new Unopened(`Cannot open board archive ${name}: ${e.message}.`);
     throw e;

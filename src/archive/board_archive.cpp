@@ -1,194 +1,115 @@
-// The board archive reader: libzip opens the archive and inflates; the rules
-// for names, sizes and folders are ours, checked one after the other over
-// all entries before a board file is read.
+// The board archive reader over a file: reads at an offset, and zlib's raw
+// inflate fed from the file a piece at a time.
 #include "archive/board_archive.h"
 
-#if ZENTIL_HAVE_LIBZIP
+#if ZENTIL_HAVE_ZLIB
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
+#include <zlib.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <memory>
-#include <optional>
-#include <set>
-#include <string_view>
 #include <vector>
 
-#include "base/board_names.h"
 #include "base/file_names.h"
+
+#ifdef _WIN32
+#include <io.h>
+// Archives past 2 GiB are told apart from cut ones there too.
+#define lseek _lseeki64
+#define fstat _fstat64
+using FileInfo = struct _stat64;
+#else
+using FileInfo = struct stat;
+#endif
 
 namespace archive {
 namespace {
 
-constexpr const char* kCutShort = "it is no zip archive, or it is cut short";
+// The descriptor, closed on the way out.
+class File {
+public:
+    explicit File(int fd) : fd_(fd) {}
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    ~File() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int fd() const { return fd_; }
 
-// Read only: nothing is ever written back.
-struct Discard {
-    void operator()(zip_t* zip) const { zip_discard(zip); }
+private:
+    int fd_;
 };
-using Zip = std::unique_ptr<zip_t, Discard>;
 
-struct Entry {
-    zip_uint64_t index;
-    std::string name;  // as recorded, in UTF-8
-    zip_stat_t stat;
-};
-
-// A name as a message shows it: control bytes as '?', so the line stays one line.
-std::string Named(const Entry& entry) {
-    std::string shown = entry.name;
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return "entry '" + shown + "'";
-}
-
-// Opens the archive without waiting on a pipe and only when it is a plain
-// file: libzip seeks, and a device would feed it for ever.
-Zip OpenZip(const std::string& path, std::string& refusal) {
-    const int fd = files::OpenToRead(path);
-    if (fd < 0) {
-        refusal = std::strerror(errno);
-        return nullptr;
-    }
-    struct stat info {};
-    int error = 0;
-    zip_t* zip = nullptr;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) zip = zip_fdopen(fd, 0, &error);
-    if (!zip) {
-        ::close(fd);  // libzip takes the descriptor only when it opens
-        refusal = kCutShort;
-    }
-    return Zip(zip);
-}
-
-bool ReadEntries(zip_t* zip, std::vector<Entry>& entries, std::string& refusal) {
-    const zip_int64_t count = zip_get_num_entries(zip, 0);
-    if (count < 0) {
-        refusal = kCutShort;
-        return false;
-    }
-    if (std::uint64_t(count) > kMaxEntries) {
-        refusal = "it holds more than " + std::to_string(kMaxEntries) + " entries";
-        return false;
-    }
-    for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i) {
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(zip, i, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) {
-            refusal = kCutShort;
-            return false;
-        }
-        entries.push_back({i, stat.name, stat});
+// Exactly `into.size()` bytes from `at`.
+bool ReadAt(int fd, std::uint64_t at, std::span<std::uint8_t> into) {
+    if (::lseek(fd, static_cast<decltype(::lseek(fd, 0, SEEK_CUR))>(at), SEEK_SET) < 0) return false;
+    for (std::size_t got = 0; got < into.size();) {
+        const std::size_t piece = std::min<std::size_t>(into.size() - got, std::size_t(1) << 30);
+        const auto n = ::read(fd, into.data() + got, static_cast<unsigned>(piece));
+        if (n <= 0) return false;
+        got += std::size_t(n);
     }
     return true;
 }
 
-// Absolute on any system (/x, \x, C:x), or climbing out with "..". (A NUL
-// never gets here: libzip gives it as a space, so such a name stays one
-// name, and none of a board file.)
-bool PointsOutside(std::string_view name) {
-    if (name.find('\\') != std::string_view::npos) return true;
-    if (name.starts_with('/')) return true;
-    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) return true;
-    for (std::size_t start = 0; start <= name.size();) {
-        const std::size_t end = std::min(name.find('/', start), name.size());
-        if (name.substr(start, end - start) == "..") return true;
-        start = end + 1;
+// Inflates the `length` bytes of raw deflate data at `at` into `into`: whole
+// when the data ends within them, filling `got` bytes. One byte more than
+// `into` holds stops it, so a bomb goes no further.
+bool InflateAt(int fd, std::uint64_t at, std::uint64_t length, std::span<std::uint8_t> into, std::uint64_t& got) {
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return false;
+    std::vector<std::uint8_t> piece(std::size_t(1) << 16);
+    std::uint8_t beyond = 0;
+    stream.next_out = into.data();
+    stream.avail_out = uInt(into.size());  // a board file is far below 4 GiB
+    int status = Z_OK;
+    while (status == Z_OK) {
+        if (stream.avail_in == 0 && length > 0) {
+            const std::size_t n = std::size_t(std::min<std::uint64_t>(length, piece.size()));
+            if (!ReadAt(fd, at, std::span(piece).first(n))) break;
+            at += n;
+            length -= n;
+            stream.next_in = piece.data();
+            stream.avail_in = uInt(n);
+        }
+        if (stream.avail_out == 0) {
+            stream.next_out = &beyond;  // room for the one byte too many
+            stream.avail_out = 1;
+        }
+        status = inflate(&stream, Z_NO_FLUSH);
+        if (stream.next_out == &beyond + 1) break;
+        if (status == Z_BUF_ERROR && stream.avail_in == 0 && length > 0) status = Z_OK;  // more to read
     }
-    return false;
-}
-
-std::string_view BareName(std::string_view name) {
-    const std::size_t slash = name.rfind('/');
-    return slash == std::string_view::npos ? name : name.substr(slash + 1);
-}
-
-// "" at the top, else the folders with their closing slash.
-std::string_view FolderOf(std::string_view name) { return name.substr(0, name.size() - BareName(name).size()); }
-
-bool IsBoardFile(const Entry& entry) {
-    const std::string_view bare = BareName(entry.name);
-    return std::find(board::kFileNames.begin(), board::kFileNames.end(), bare) != board::kFileNames.end();
-}
-
-bool Encrypted(const Entry& entry) {
-    return (entry.stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && entry.stat.encryption_method != ZIP_EM_NONE;
-}
-
-// The rules on what the directory records, in the order they are told; the
-// first entry that breaks one gives the refusal.
-std::string CheckNames(const std::vector<Entry>& entries) {
-    for (const Entry& e : entries)
-        if (PointsOutside(e.name)) return Named(e) + " points outside the archive";
-    std::set<std::string_view> seen;
-    for (const Entry& e : entries)
-        if (!seen.insert(e.name).second) return Named(e) + " appears twice";
-    for (const Entry& e : entries)
-        if (Encrypted(e)) return Named(e) + " is encrypted";
-    return "";
-}
-
-std::string CheckBoardFiles(const std::vector<const Entry*>& board) {
-    for (const Entry* e : board)
-        if (e->stat.comp_method != ZIP_CM_STORE && e->stat.comp_method != ZIP_CM_DEFLATE)
-            return Named(*e) + " uses a compression this program cannot read";
-    std::uint64_t total = 0;
-    for (const Entry* e : board) {
-        if (e->stat.size > kMaxBoardFile) return Named(*e) + " holds more than 65 MiB";
-        total += e->stat.size;
-    }
-    if (total > kMaxBoardFiles) return "its board files hold more than 128 MiB together";
-    for (const Entry* e : board) {
-        const std::string_view folder = FolderOf(e->name);
-        if (std::count(folder.begin(), folder.end(), '/') > 1 || folder != FolderOf(board.front()->name))
-            return "its board files lie in more than one folder";
-    }
-    return "";
-}
-
-// The entry's bytes, when it inflates to exactly its recorded size and its
-// CRC holds (libzip checks it at the end); asks for one byte more, so a
-// bomb is stopped there.
-std::optional<std::vector<std::uint8_t>> ReadEntry(zip_t* zip, const Entry& entry) {
-    zip_file_t* file = zip_fopen_index(zip, entry.index, 0);
-    if (!file) return std::nullopt;
-    std::vector<std::uint8_t> bytes(std::size_t(entry.stat.size) + 1);
-    std::size_t got = 0;
-    zip_int64_t n = 0;
-    while (got < bytes.size() && (n = zip_fread(file, bytes.data() + got, bytes.size() - got)) > 0)
-        got += std::size_t(n);
-    const bool closed = zip_fclose(file) == 0;
-    if (n < 0 || !closed || got != entry.stat.size) return std::nullopt;
-    bytes.pop_back();
-    return bytes;
+    const bool beyondUsed = stream.next_out == &beyond + 1;
+    got = beyondUsed ? into.size() + 1 : stream.total_out;
+    inflateEnd(&stream);
+    return status == Z_STREAM_END && !beyondUsed;
 }
 
 }  // namespace
 
 BoardArchive ReadBoardArchive(const std::string& path) {
-    BoardArchive read;
-    const Zip zip = OpenZip(path, read.refusal);
-    std::vector<Entry> entries;
-    if (!zip || !ReadEntries(zip.get(), entries, read.refusal)) return read;
-    read.entries = entries.size();
-    std::vector<const Entry*> board;
-    for (const Entry& e : entries)
-        if (IsBoardFile(e)) board.push_back(&e);
-    read.refusal = CheckNames(entries);
-    if (read.refusal.empty()) read.refusal = CheckBoardFiles(board);
-    for (const Entry* e : board) {
-        if (!read.refusal.empty()) break;
-        std::optional<std::vector<std::uint8_t>> bytes = ReadEntry(zip.get(), *e);
-        if (!bytes) read.refusal = Named(*e) + " is damaged";
-        else read.files.emplace(BareName(e->name), std::move(*bytes));
+    const File file(files::OpenToRead(path));
+    if (file.fd() < 0) return {{}, 0, std::strerror(errno)};
+    FileInfo info{};
+    // A device or a pipe would feed the reading for ever.
+    const bool plain = ::fstat(file.fd(), &info) == 0 && S_ISREG(info.st_mode);
+    ArchiveReading reading(plain ? std::uint64_t(info.st_size) : 0);
+    for (Request need = reading.Next(); need.kind != Request::Kind::Done; need = reading.Next()) {
+        std::uint64_t got = 0;
+        bool whole = false;
+        if (need.kind == Request::Kind::Read) {
+            whole = ReadAt(file.fd(), need.at, reading.Destination());
+            got = need.length;
+        } else {
+            whole = InflateAt(file.fd(), need.at, need.length, reading.Destination(), got);
+        }
+        reading.Filled(whole, got);
     }
-    if (!read.refusal.empty()) read.files.clear();
-    return read;
+    return {reading.TakeFiles(), reading.Entries(), reading.Refusal()};
 }
 
 }  // namespace archive

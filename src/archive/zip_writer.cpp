@@ -1,80 +1,94 @@
-// The archive is made in a libzip buffer source kept past zip_close, then
-// copied out of it.
+// The archive laid out by hand: each entry's local header and data, then
+// the directory and its end record; zlib deflates.
 #include "archive/zip_writer.h"
 
-#if ZENTIL_HAVE_LIBZIP
+#if ZENTIL_HAVE_ZLIB
 
-#include <zip.h>
+#include <zlib.h>
 
-#include <memory>
+#include <set>
 #include <stdexcept>
+#include <string_view>
+
+#include "archive/archive_reading.h"
 
 namespace archive {
 namespace {
 
-struct SourceFree {
-    void operator()(zip_source_t* source) const { zip_source_free(source); }
-};
-using Source = std::unique_ptr<zip_source_t, SourceFree>;
-
 [[noreturn]] void Refused(const std::string& reason) { throw std::runtime_error("cannot make the archive: " + reason); }
 
-[[noreturn]] void Refused(zip_error_t& error) {
-    const std::string reason = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    Refused(reason);
+void Put(std::vector<std::uint8_t>& out, std::uint64_t value, int width) {
+    for (int i = 0; i < width; ++i) out.push_back(std::uint8_t(value >> (8 * i)));
 }
 
-// Adds every entry; false when libzip refuses one (its reason is the archive's).
-bool AddEntries(zip_t* zip, std::span<const ZipEntry> entries) {
-    for (const ZipEntry& entry : entries) {
-        zip_source_t* source = zip_source_buffer(zip, entry.bytes.data(), entry.bytes.size(), 0);
-        if (!source) return false;
-        const zip_int64_t index = zip_file_add(zip, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(source);
-            return false;
-        }
-        if (zip_set_file_compression(zip, zip_uint64_t(index), entry.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 9) != 0)
-            return false;
-    }
-    return true;
+std::vector<std::uint8_t> Deflated(std::span<const std::uint8_t> bytes) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        Refused("zlib cannot deflate");
+    std::vector<std::uint8_t> out(deflateBound(&stream, uLong(bytes.size())));
+    stream.next_in = const_cast<Bytef*>(bytes.data());
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = out.data();
+    stream.avail_out = uInt(out.size());
+    const int status = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (status != Z_STREAM_END) Refused("zlib cannot deflate");
+    return out;
 }
 
-std::vector<std::uint8_t> TakeBytes(zip_source_t* buffer) {
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_stat(buffer, &stat) != 0 || zip_source_open(buffer) != 0)
-        Refused(zip_error_strerror(zip_source_error(buffer)));
-    std::vector<std::uint8_t> bytes(std::size_t(stat.size));
-    const zip_int64_t got = zip_source_read(buffer, bytes.data(), bytes.size());
-    zip_source_close(buffer);
-    if (got != zip_int64_t(bytes.size())) Refused("its bytes cannot be read back");
-    return bytes;
+// The fields a local header and a directory record share, from the version
+// needed on.
+void PutShared(std::vector<std::uint8_t>& out, const ZipEntry& entry, std::uint32_t crc, std::uint64_t packed) {
+    Put(out, 20, 2);                        // version needed: deflate
+    Put(out, 0x0800, 2);                    // the name is UTF-8
+    Put(out, entry.stored ? 0 : 8, 2);      // method
+    Put(out, 0, 2);                         // time: midnight
+    Put(out, 0x21, 2);                      // date: 1 January 1980
+    Put(out, crc, 4);
+    Put(out, packed, 4);
+    Put(out, entry.bytes.size(), 4);
+    Put(out, entry.name.size(), 2);
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> ZipFiles(std::span<const ZipEntry> entries) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* raw = zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (!raw) Refused(error);
-    zip_t* zip = zip_open_from_source(raw, ZIP_TRUNCATE, &error);
-    if (!zip) {
-        zip_source_free(raw);  // not the archive's until it opens
-        Refused(error);
+    std::set<std::string_view> names;
+    std::vector<std::uint8_t> out, directory;
+    for (const ZipEntry& entry : entries) {
+        if (!names.insert(entry.name).second) Refused("the name '" + entry.name + "' is given twice");
+        if (entry.name.size() > 0xFFFF || entry.bytes.size() >= 0xFFFFFFFF) Refused("'" + entry.name + "' is too large");
+        const std::uint32_t crc = Crc32(entry.bytes);
+        const std::vector<std::uint8_t> packed = entry.stored ? std::vector<std::uint8_t>() : Deflated(entry.bytes);
+        const std::span<const std::uint8_t> data = entry.stored ? entry.bytes : std::span(packed);
+        if (out.size() >= 0xFFFFFFFF) Refused("it would pass 4 GiB");
+
+        Put(directory, 0x02014b50, 4);
+        Put(directory, 3 << 8 | 20, 2);  // made on a Unix system
+        PutShared(directory, entry, crc, data.size());
+        Put(directory, 0, 2 + 2 + 2 + 2);                 // extra, comment, disk, inner attributes
+        Put(directory, std::uint32_t(0100644) << 16, 4);  // a plain file, rw-r--r--
+        Put(directory, out.size(), 4);
+        directory.insert(directory.end(), entry.name.begin(), entry.name.end());
+
+        Put(out, 0x04034b50, 4);
+        PutShared(out, entry, crc, data.size());
+        Put(out, 0, 2);  // extra
+        out.insert(out.end(), entry.name.begin(), entry.name.end());
+        out.insert(out.end(), data.begin(), data.end());
     }
-    // The archive lets go of the source at zip_close; this reference keeps
-    // its bytes for reading out.
-    zip_source_keep(raw);
-    const Source buffer(raw);
-    if (!AddEntries(zip, entries) || zip_close(zip) != 0) {
-        const std::string reason = zip_strerror(zip);
-        zip_discard(zip);
-        Refused(reason);
-    }
-    return TakeBytes(buffer.get());
+    if (entries.size() > 0xFFFF || out.size() + directory.size() >= 0xFFFFFFFF) Refused("it would be too large");
+    const std::uint64_t directoryAt = out.size();
+    out.insert(out.end(), directory.begin(), directory.end());
+    Put(out, 0x06054b50, 4);
+    Put(out, 0, 2 + 2);  // this disk, the directory's
+    Put(out, entries.size(), 2);
+    Put(out, entries.size(), 2);
+    Put(out, directory.size(), 4);
+    Put(out, directoryAt, 4);
+    Put(out, 0, 2);  // no comment
+    return out;
 }
 
 }  // namespace archive

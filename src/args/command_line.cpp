@@ -98,9 +98,12 @@ int Answer(const Program& program, const CommandLine& line) {
     return 0;
 }
 
+std::string MistakeText(std::string_view program, std::string_view what) {
+    return std::string(program) + ": " + std::string(what) + "\nTry '" + std::string(program) + " --help'.\n";
+}
+
 int Mistake(std::string_view program, std::string_view what) {
-    std::fprintf(stderr, "%.*s: %.*s\nTry '%.*s --help'.\n", int(program.size()), program.data(), int(what.size()),
-                 what.data(), int(program.size()), program.data());
+    std::fputs(MistakeText(program, what).c_str(), stderr);
     return kExitUsage;
 }
 

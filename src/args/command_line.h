@@ -69,4 +69,7 @@ int Answer(const Program& program, const CommandLine& line);
 // returns kExitUsage: for a mistake a program finds in its words itself.
 int Mistake(std::string_view program, std::string_view what);
 
+// What Mistake() prints, both lines with their line ends.
+std::string MistakeText(std::string_view program, std::string_view what);
+
 }  // namespace args

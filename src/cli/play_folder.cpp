@@ -34,6 +34,16 @@ std::optional<fs::path> DemoInstead(const fs::path& current, const fs::path& pro
     return std::nullopt;
 }
 
+std::string NoBoardNote(const fs::path& current, const fs::path& program) {
+    const std::string here = "'" + files::NameOf(current) + "'";
+    const std::string where = program.empty() || program.parent_path() == current
+                                  ? here + " holds no board and no demo folder."
+                                  : "neither " + here + " nor '" + files::NameOf(program.parent_path()) +
+                                        "' holds a board or the demo folder.";
+    return "no board to play: " + where +
+           " If the program was opened from inside its zip, unpack the whole zip first and start it from there.";
+}
+
 std::string DemoNote(const fs::path& demo) {
     return "the current folder holds no board; playing the demo board in " + files::NameOf(demo);
 }

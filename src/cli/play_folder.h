@@ -37,6 +37,11 @@ std::optional<std::filesystem::path> DemoInstead(const std::filesystem::path& cu
 // the demo board is played instead of the current folder.
 std::string DemoNote(const std::filesystem::path& demo);
 
+// The one line (without "zentil: " and the line end) that tells a player
+// who started the program with no board near it where it looked and what to
+// do: `current`, the folder the program sits in, and its demo folder.
+std::string NoBoardNote(const std::filesystem::path& current, const std::filesystem::path& program);
+
 // The running program's own file, absolute with links resolved; empty when
 // the system does not tell. One definition a system: /proc/self/exe on
 // Linux (program_path.cpp); a Windows start asks GetModuleFileNameW.

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "backend/backend.h"
+#include "platform/board_source.h"
 #include "platform/exceptions.h"
 #include "platform/timer.h"
 
@@ -73,7 +75,10 @@ void TApplication::ShowException(const std::string& message, const std::string& 
     const std::string text = MessageBoxText(message);
     // The line goes out before the box, which may wait for the player: a
     // terminal or a log has it while the box is up.
-    std::fprintf(stderr, "%s\n", ErrorLine(text, fileName).c_str());
+    std::string line = ErrorLine(text, fileName);
+    if (const std::string other = board_source::OtherCaseOf(fileName); !other.empty())
+        line += " (the folder has '" + other + "', which differs from " + fileName + " only in letter case)";
+    std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
     // Counted for the exit status: the loop goes on after the box, but the
     // run is no success any more.

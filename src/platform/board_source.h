@@ -33,4 +33,10 @@ bool InMemory();
 // that file is missing; without, it is read from the folder).
 const std::vector<std::uint8_t>* HeldFile(std::string_view name);
 
+// When the board's files come from the folder and `name` is not there: the
+// name of a file there that differs from it only in letter case (NAPIS.BMP
+// for napis.bmp, on a system that tells them apart), for the hint on
+// standard error. Empty otherwise.
+std::string OtherCaseOf(std::string_view name);
+
 }  // namespace board_source

@@ -13,7 +13,6 @@ import { openToy, serve, replay, readShot, canvasPicture, differingPixels, webBu
 
 const demo = path.join(webBuild, 'demo');
 const work = mkdtempSync(path.join(tmpdir(), 'zentil-zip-'));
-const MiB = 1024 * 1024;
 
 // A zip of `entries`, each { name, data } with what it may change:
 // `method` (8, deflate, unless 0, stored, or any other number, whose data is
@@ -70,57 +69,21 @@ function demoEntries(folder = '', change = {}) {
   return readdirSync(demo).map((name) => ({ name: folder + name, data: readFileSync(path.join(demo, name)), ...change[name] }));
 }
 
-// Sets bytes of an archive: `patch(buffer)` edits a copy.
-const patched = (buffer, patch) => {
-  const copy = Buffer.from(buffer);
-  patch(copy);
-  return copy;
-};
-
 const good = zip(demoEntries());
-const endAt = good.length - 22;
-const directoryAt = good.readUInt32LE(endAt + 16);
 
-// Each kind of archive the page refuses, with the reason it gives.
-const hostile = [
-  ['no-zip', Buffer.from('these are not the files you are looking for'), 'it is no zip archive, or it is cut short'],
-  ['empty', Buffer.alloc(0), 'it is no zip archive, or it is cut short'],
-  ['cut-in-directory', good.subarray(0, directoryAt + 40), 'it is no zip archive, or it is cut short'],
-  ['cut-in-end-record', good.subarray(0, good.length - 5), 'it is no zip archive, or it is cut short'],
-  ['directory-moved', patched(good, (b) => b.writeUInt32LE(directoryAt + 3, endAt + 16)), 'it is no zip archive, or it is cut short'],
-  ['directory-too-long', patched(good, (b) => b.writeUInt32LE(good.length - directoryAt, endAt + 12)),
-    'it is no zip archive, or it is cut short'],
-  ['many-entries', zip(Array.from({ length: 10001 }, (_, i) => ({ name: `f${i}`, method: 0 }))),
-    'it holds more than 10000 entries'],
-  ['parent', zip([...demoEntries(), { name: 'board/../../evil.txt', data: Buffer.from('x') }]),
-    "entry 'board/../../evil.txt' points outside the archive"],
-  ['absolute', zip([{ name: '/etc/zentil.dat', data: Buffer.from('x') }, ...demoEntries()]),
-    "entry '/etc/zentil.dat' points outside the archive"],
-  ['drive', zip([...demoEntries(), { name: 'C:zentil.dat', data: Buffer.from('x') }]),
-    "entry 'C:zentil.dat' points outside the archive"],
-  ['backslash', zip([...demoEntries(), { name: '..\\evil.txt', data: Buffer.from('x') }]),
-    "entry '..\\evil.txt' points outside the archive"],
-  ['nul', zip([...demoEntries(), { name: 'zentil.dat\0.txt', data: Buffer.from('x') }]),
-    "entry 'zentil.dat?.txt' points outside the archive"],
-  ['twice', zip([...demoEntries(), { name: 'zentil.dat', data: Buffer.from('x') }]), "entry 'zentil.dat' appears twice"],
-  ['encrypted', zip(demoEntries('', { 'napis.bmp': { flags: 1 } })), "entry 'napis.bmp' is encrypted"],
-  ['encrypted-other', zip([...demoEntries(), { name: 'notes.txt', data: Buffer.from('x'), flags: 1 }]),
-    "entry 'notes.txt' is encrypted"],
-  ['method', zip(demoEntries('', { 'brko.bmp': { method: 12 } })),
-    "entry 'brko.bmp' uses a compression this program cannot read"],
-  ['large', zip(demoEntries('', { 'tekstura.bmp': { size: 65 * MiB + 1 } })), "entry 'tekstura.bmp' holds more than 65 MiB"],
-  ['large-together', zip(demoEntries('', { 'tekstura.bmp': { size: 64 * MiB }, 'brki.bmp': { size: 64 * MiB } })),
-    'its board files hold more than 128 MiB together'],
-  ['two-folders', zip([...demoEntries('a/').slice(0, 3), ...demoEntries('b/').slice(3)]),
-    'its board files lie in more than one folder'],
-  ['deep', zip(demoEntries('a/b/')), 'its board files lie in more than one folder'],
-  ['bomb', zip(demoEntries('', { 'tekstura.bmp': { data: Buffer.alloc(100 * MiB), size: 1000 } })),
-    "entry 'tekstura.bmp' is damaged"],
-  ['short', zip(demoEntries('', { 'napis.bmp': { size: 5 * MiB } })), "entry 'napis.bmp' is damaged"],
-  ['crc', zip(demoEntries('', { 'kurzor1.bmp': { crc: 1234 } })), "entry 'kurzor1.bmp' is damaged"],
-  ['stored-size', zip(demoEntries('', { 'zentil.dat': { method: 0, size: 10 } })), "entry 'zentil.dat' is damaged"],
-  ['bad-deflate', patched(good, (b) => b.fill(0xFF, 200, 400)), "entry 'brki.bmp' is damaged"],
-];
+// The one table of archive cases the native programs and the Windows build
+// are held to (zentil-archive-cases): each good one plays, each hostile one
+// is refused with the reason they give.
+const casesFolder = path.join(work, 'cases');
+const made = spawnSync(path.join(process.env.ZENTIL_BUILD || 'build', 'zentil-archive-cases'), [demo, casesFolder]);
+if (made.status !== 0) throw new Error(`zentil-archive-cases failed: ${made.stderr}`);
+const table = readFileSync(path.join(casesFolder, 'cases.tsv'), 'latin1').split('\n').filter(Boolean)
+  .map((line) => line.split('\t')).map(([name, reason]) => [name, readFileSync(path.join(casesFolder, `${name}.zip`)), reason]);
+const hostile = table.filter(([, , reason]) => reason);
+const goodCases = table.filter(([, , reason]) => !reason);
+// Cut in the end record of the page's own writer's archive: the table's
+// are made by another writer.
+hostile.push(['cut-in-end-record', good.subarray(0, good.length - 5), 'it is no zip archive, or it is cut short']);
 
 // A board of the demo's files whose title pointer is the board's: only its
 // own files draw its title.
@@ -133,7 +96,8 @@ const swappedZip = zip(readdirSync(swapped).map((name) => ({ name: 'swapped/' + 
 // host of their own.
 const routes = Object.fromEntries([['good', good], ['folder', zip([{ name: 'myboard/', method: 0 },
   ...demoEntries('myboard/'), { name: 'myboard/notes/readme.txt', data: Buffer.from('hello'), method: 12 }])],
-  ['swapped', swappedZip], ...hostile.map(([name, body]) => [name, body])].map(([name, body]) => [`/zips/${name}.zip`, { body }]));
+  ['swapped', swappedZip], ...table.map(([name, body]) => [name, body]),
+  ['cut-in-end-record', good.subarray(0, good.length - 5)]].map(([name, body]) => [`/zips/${name}.zip`, { body }]));
 
 let toy, page, other;
 
@@ -205,6 +169,16 @@ test('a picked zip with the board in one folder plays, its other entries unread'
   await showsDemoTitle(610, 510);
 });
 
+test('each good zip of the table plays as its folder does', async () => {
+  for (const [name] of goodCases) {
+    const count = await started();
+    await dropZips(name);
+    await settled(page, count + 1);
+    assert.equal(await message(), null, name);
+  }
+  await showsDemoTitle(610, 500);
+});
+
 test('each kind of hostile zip is refused with its reason, and the toy plays on', async () => {
   const count = await started();
   for (const [name, , reason] of hostile) {
@@ -219,9 +193,9 @@ test('each kind of hostile zip is refused with its reason, and the toy plays on'
 });
 
 test('a long message stays within the bar, down to 320 pixels wide, and holds its whole text', async () => {
-  await dropZips('encrypted-other');
+  await dropZips('EncryptedOther');
   await page.waitForSelector('html[data-reading="0"]', { state: 'attached' });
-  const whole = "Cannot open board archive encrypted-other.zip: entry 'notes.txt' is encrypted.";
+  const whole = "Cannot open board archive EncryptedOther.zip: entry 'notes.txt' is encrypted.";
   try {
     for (const width of [320, 480, 800]) {
       await page.setViewportSize({ width, height: 480 });
@@ -240,7 +214,7 @@ test('a long message stays within the bar, down to 320 pixels wide, and holds it
 
 test('the next board takes the message away; a refused zip replaced at once says nothing', async () => {
   const count = await started();
-  await dropZips('bomb', readdirSync(demo));
+  await dropZips('ZipBomb', readdirSync(demo));
   await settled(page, count + 1);
   assert.equal(await message(), null);
   assert.equal(await page.isVisible('#hint'), true);
@@ -266,7 +240,7 @@ test('?board= that cannot be had says why in words, and the demo plays', async (
     ['zips/missing.zip', 'Cannot fetch board archive zips/missing.zip: the host answered 404 Not Found.'],
     [`${other.url}closed.zip`, `Cannot fetch board archive ${other.url}closed.zip: the host cannot be reached, or does not let this page read it.`],
     ['http://127.0.0.1:9/none.zip', 'Cannot fetch board archive http://127.0.0.1:9/none.zip: the host cannot be reached, or does not let this page read it.'],
-    ['zips/crc.zip', "Cannot open board archive zips/crc.zip: entry 'kurzor1.bmp' is damaged."],
+    ['zips/BadCrc.zip', "Cannot open board archive zips/BadCrc.zip: entry 'kurzor1.bmp' is damaged."],
     ['http://[no', 'Cannot fetch board archive http://[no: it is no web address.'],
   ];
   for (const [link, expected] of cases) {

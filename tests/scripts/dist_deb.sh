@@ -64,7 +64,7 @@ for program in zentil zentil-replay; do
         depends_on "$owner" || fail "$program needs $library from $owner, which Depends does not name"
     done
 done
-for package in libsdl2-2.0-0 libpng16-16 libzip4; do
+for package in libsdl2-2.0-0 libpng16-16 zlib1g; do
     depends_on "$package" || fail "Depends does not name $package"
 done
 
@@ -80,6 +80,20 @@ done
 for page in "$root"/share/man/man6/*.gz; do
     zcat "$page" >"$work/page" || fail "$page is not gzip"
     [ -z "$(groff -man -Tutf8 -ww -z "$work/page" 2>&1)" ] || fail "groff warns about $(basename "$page")"
+done
+# Each page points to the others and to the authors' guide the package holds.
+for page in "$root"/share/man/man*/*.gz; do
+    see=$(zcat "$page" | awk '/^\.SH SEE ALSO/ { on = 1 } on' | tr -d '\\')
+    for other in zentil zentil-replay zentil-check zentil-pack; do
+        [[ "$(basename "$page")" == "$other".* ]] && continue
+        grep -q "^\.BR $other (" <<<"$see" || fail "$(basename "$page") has no SEE ALSO $other"
+    done
+    grep -qF '/usr/share/doc/zentil/boards.md' <<<"$see" || fail "$(basename "$page") does not name the guide"
+done
+[ -f "$root/share/doc/zentil/boards.md" ] || fail "the package lacks the authors' guide"
+description=$(field Description)
+for tool in zentil-check zentil-pack; do
+    grep -qF "$tool" <<<"$description" || fail "the package's description does not name $tool"
 done
 copyright="$root/share/doc/zentil/copyright"
 head -n 1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||

@@ -28,7 +28,7 @@ code=(zentil.wasm)
 # The build with WebAssembly SIMD brings the code built without for browsers
 # that lack it; its zentil.js names both.
 grep -q 'zentil-scalar\.wasm' "$web/zentil.js" && code+=(zentil-scalar.wasm)
-expected=$( { printf '%s\n' index.html page.js board_open.js board_zip.js board_check.js touch.js zentil.js check_worker.js check.js check.wasm \
+expected=$( { printf '%s\n' index.html page.js board_open.js board_zip.js board_check.js touch.js zentil.js check_worker.js check.js check.wasm archive.js archive.wasm \
     manifest.webmanifest app-192.png app-512.png service-worker.js \
     maker.html maker.js maker_png.js maker_code.js maker_code.wasm "${code[@]}"; printf 'demo/%s\n' "${board[@]}"; } | sort)
 diff <(echo "$expected") <(zip_names "$zip") || fail "the zip's files differ from the page's (< expected, > in the zip)"
@@ -64,6 +64,11 @@ grep -q 'check\.wasm' "$work/site/check.js" && loaded+=$'\ncheck.wasm'
 grep -q 'maker_code\.wasm' "$work/site/maker_code.js" && loaded+=$'\nmaker_code.wasm'
 names=$(sed -n "s/^const BOARD_FILES = \[\(.*\)\];/\1/p" "$work/site/board_open.js" | tr -d "' " | tr ',' '\n')
 [ "$(wc -l <<<"$names")" -eq 7 ] || fail "board_open.js names no BOARD_FILES of seven files: $names"
+# The archive reader: its script, and its code, which board_zip.js fetches.
+archive=$(sed -n "s/.*\.src = '\([^']*\)';.*/\1/p" "$work/site/board_zip.js")
+[ "$archive" = archive.js ] || fail "board_zip.js adds no script archive.js: '$archive'"
+grep -q "fetch('archive\.wasm')" "$work/site/board_zip.js" || fail "board_zip.js fetches no archive.wasm"
+loaded+=$'\narchive.js\narchive.wasm'
 loaded+=$'\n'$(sed 's|^|demo/|' <<<"$names")
 while read -r name; do
     [ -f "$work/site/$name" ] || fail "the page loads $name, which the zip does not hold"

@@ -83,6 +83,7 @@ check_install() {
         cmp -s "$BUILD_DIR/demo-content/$f" "$root/share/zentil/demo/$f" || fail "share/zentil/demo/$f is not the demo's $f"
     done
     cmp -s "$SOURCE_DIR/LICENSE" "$root/share/doc/zentil/LICENSE" || fail "the installed LICENSE is not the project's"
+    cmp -s "$SOURCE_DIR/docs/boards.md" "$root/share/doc/zentil/boards.md" || fail "the installed boards.md is not the guide"
 
     # The desktop entry: valid, and it starts the installed program in the
     # installed demo folder with the installed icon.

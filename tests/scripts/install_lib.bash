@@ -17,4 +17,5 @@ expected_files() {
     for s in "${icon_sizes[@]}"; do echo "share/icons/hicolor/${s}x$s/apps/zentil.png"; done
     for p in "${programs[@]}"; do echo "share/man/man$(man_section "$p")/$p.$(man_section "$p")"; done
     echo share/doc/zentil/LICENSE
+    echo share/doc/zentil/boards.md
 }

@@ -5,7 +5,7 @@
 # the program starts (files directly in src/) may include any layer. Every
 # file must sit in a layer's folder, every include must name a layer's
 # folder from src/ (no "..", no bare names), SDL headers belong to the sdl
-# layer, emscripten headers to the web layer, libzip's to the archive layer,
+# layer, emscripten headers to the web layer, zlib's to the archive layer,
 # and Windows' headers to the win32 layer and the few places that hand
 # names, the command line and the console to the system (layers base, args,
 # cli). Includes in angle
@@ -89,14 +89,14 @@ check_tree() {
                     status=1
                 fi
                 [[ " ${seen[$folder]} " == *" $to "* ]] || seen[$folder]="${seen[$folder]} $to"
-            elif [[ $target =~ ^(SDL|emscripten|zip\.h$|(windows|windowsx|shellapi|io|direct)\.h$) ]]; then
+            elif [[ $target =~ ^(SDL|emscripten|zlib\.h$|(windows|windowsx|shellapi|io|direct)\.h$) ]]; then
                 checked=$((checked + 1))
                 system=${BASH_REMATCH[1]}
                 case $system in
                 SDL) homes=" sdl " ;;
                 emscripten) homes=" web " ;;
-                zip.h) system=libzip homes=" archive " ;;
-                *) system=Windows homes=" win32 base args cli " ;;
+                zlib.h) system=zlib homes=" archive " ;;
+                *) system=Windows homes=" win32 base args cli archive " ;;
                 esac
                 if [ "$own" != program ] && [[ $homes != *" $own "* ]]; then
                     echo "src/$file:$number: layer $own includes a $system header; only these layers may:$homes"
@@ -128,7 +128,7 @@ cases=(
     "backend/backend.cpp|#include <platform/application.h>|layer backend includes <platform/application.h> of layer platform"
     "base/wintypes.h|#include <ddraw/ddraw.h>|layer base includes <ddraw/ddraw.h> of layer ddraw"
     "display/RkScreen2.h|#include <SDL.h>|layer display includes a SDL header"
-    "platform/textfile.cpp|#include <zip.h>|layer platform includes a libzip header"
+    "platform/textfile.cpp|#include <zlib.h>|layer platform includes a zlib header"
     "app/layout.cpp|#include \"archive/board_archive.h\"|layer app includes \"archive/board_archive.h\" of layer archive"
     "archive/board_place.cpp|#include <platform/board_source.h>|"
     "platform/gdi.cpp|#include <windows.h>|layer platform includes a Windows header"

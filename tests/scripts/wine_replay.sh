@@ -2,8 +2,8 @@
 # The Windows replay driver under Wine against the native one: the demo
 # session (the program's state printed after every shot) plays through both
 # with every line alike and every shot alike in its pixels and palette, and
-# a script mistake ends both with status 2 and the same message; a board
-# archive gets the Windows build's one line that it opens folders only.
+# a script mistake ends both with status 2 and the same message; the board
+# as a zip plays the same session.
 #
 #   bash wine_replay.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
@@ -62,13 +62,11 @@ status=$?
 ((native == 2 && status == 2)) || e2e_fail "a script mistake ended the drivers with $status (Windows) and $native (native), not 2"
 diff <(tr -d '\r' <"$E2E_WORK/wine.err") "$E2E_WORK/native.err" || e2e_fail "the drivers' messages differ"
 
-# A board archive: the Windows build has no archive reader and says so in
-# one line, status 2, reading no script line.
+# The same board as an archive made by the zip tool: the same session, the
+# same lines (the shots land where the script says, over the folder's).
 (cd "$content" && zip -q "$E2E_WORK/board.zip" zentil.dat ./*.bmp) || e2e_fail "zip could not make the archive"
-(cd "$E2E_WORK" && "$WINE" "$WIN_BUILD/zentil-replay.exe" -C board.zip "$E2E_WORK/bad.replay" >"$E2E_WORK/zip.out" 2>"$E2E_WORK/zip.err")
-status=$?
-said=$(tr -d '\r' <"$E2E_WORK/zip.err")
-expected="zentil-replay: cannot open board archive 'board.zip': this build opens board folders only"
-((status == 2)) && [ "$said" = "$expected" ] && [ ! -s "$E2E_WORK/zip.out" ] ||
-    e2e_fail "a board archive ended zentil-replay.exe with $status, saying '$said', not 2 and '$expected'"
+(cd "$E2E_WORK" && "$WINE" "$WIN_BUILD/zentil-replay.exe" -C board.zip "$E2E_WORK/wine.replay" >"$E2E_WORK/zip.out" 2>&1) ||
+    e2e_fail "zentil-replay.exe could not play the archive: $(cat "$E2E_WORK/zip.out")"
+diff <(tr -d '\r' <"$E2E_WORK/zip.out") <(tr -d '\r' <"$E2E_WORK/wine.out") ||
+    e2e_fail "the archive's lines differ from the folder's (< archive, > folder)"
 echo "PASS"

@@ -3,6 +3,8 @@
 # from its own --help and --version, so the page says what the program says.
 # OUT's extension is the section: 6 for the toy itself, 1 for the board
 # authors' tools. VERSION stands in for --version with programs that have none.
+# The page ends with SEE ALSO: the project's other pages, and the board
+# authors' guide at GUIDE (the environment's ZENTIL_GUIDE) where one is given.
 #
 # The help text is read in the layout the programs print:
 #   NAME - SUMMARY           the first line: the page's name and summary
@@ -33,7 +35,7 @@ first=${help%%$'\n'*}
 
 tmp=$(mktemp "$out.XXXXXX")
 trap 'rm -f "$tmp"' EXIT
-printf '%s\n' "$help" | awk -v version="$version" -v mansec="$section" -v shelf="$shelf" '
+printf '%s\n' "$help" | awk -v version="$version" -v mansec="$section" -v shelf="$shelf" -v guide="${ZENTIL_GUIDE:-}" '
   # roff treats backslashes and hyphens, and dots or quotes at the start of
   # a line, as markup.
   function text(s) {
@@ -87,7 +89,15 @@ printf '%s\n' "$help" | awk -v version="$version" -v mansec="$section" -v shelf=
     gap = 0
     print text($0)
   }
-  END { flush() }
+  END {
+    section("SEE ALSO")
+    split("zentil 6 zentil-replay 6 zentil-check 1 zentil-pack 1", pages, " ")
+    others = ""
+    for (i = 1; i in pages; i += 2)
+      if (pages[i] != name) others = others (others == "" ? "" : ",\n") ".BR " text(pages[i]) " (" pages[i + 1] ")"
+    print others
+    if (guide != "") { print ".PP"; print "The board authors\\(aq guide, with the rules of a board and of a board archive:"; print ".IR " text(guide) " ." }
+  }
 ' > "$tmp"
 mv "$tmp" "$out"
 trap - EXIT

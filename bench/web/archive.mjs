@@ -1,0 +1,110 @@
+// The page opening a big board as one .zip, against the same board's loose
+// files, in Debian's chromium: the time from the pick to the board's start
+// (the files read, inflated and checked by the archive reader, handed to the
+// toy), median of a few picks each, and their ratio. The board is the demo's
+// with a texture of 3800 x 3800 pixels of 32 bits (58 MB), deflated by the
+// project's own zip writer (zentil-pack's).
+//
+//   node bench/web/archive.mjs [BUILD] [WEB_BUILD]      BENCH_ARCHIVE_PICKS=N (default 5)
+import { spawnSync } from 'node:child_process';
+import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { serve, launch } from '../../tests/browser/harness.mjs';
+
+const build = path.resolve(process.argv[2] || 'build');
+const webBuild = path.resolve(process.argv[3] || 'build-web');
+const picks = Number(process.env.BENCH_ARCHIVE_PICKS || 5);
+const target = 1.5;
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+};
+
+// A bottom-up 32-bit BMP of a soft pattern with some grain, as a painted
+// texture has: it deflates to about a third.
+function bigTexture(side) {
+  const header = Buffer.alloc(54);
+  const pixels = side * side * 4;
+  header.write('BM', 0);
+  header.writeUInt32LE(54 + pixels, 2);
+  header.writeUInt32LE(54, 10);
+  header.writeUInt32LE(40, 14);
+  header.writeInt32LE(side, 18);
+  header.writeInt32LE(side, 22);
+  header.writeUInt16LE(1, 26);
+  header.writeUInt16LE(32, 28);
+  header.writeUInt32LE(pixels, 34);
+  const body = Buffer.alloc(pixels);
+  let seed = 12345;
+  for (let y = 0, at = 0; y < side; ++y)
+    for (let x = 0; x < side; ++x, at += 4) {
+      seed = (seed * 1103515245 + 12345) >>> 0;
+      const grain = (seed >>> 24) & 15;
+      body[at] = ((x >> 3) + grain) & 255;
+      body[at + 1] = ((y >> 3) + grain) & 255;
+      body[at + 2] = ((x + y) >> 4) & 255;
+    }
+  return Buffer.concat([header, body]);
+}
+
+const work = mkdtempSync(path.join(tmpdir(), 'zentil-archive-bench-'));
+try {
+  const loose = path.join(work, 'big');
+  cpSync(path.join(webBuild, 'demo'), loose, { recursive: true });
+  writeFileSync(path.join(loose, 'tekstura.bmp'), bigTexture(3800));
+  writeFileSync(path.join(work, 'script'), 'state\n');
+  const state = spawnSync(path.join(build, 'zentil-replay'), ['-C', loose, path.join(work, 'script')], { encoding: 'utf8' });
+  if (state.status !== 0 || /message:/.test(state.stdout)) throw new Error(`the big board does not open: ${state.stdout}${state.stderr}`);
+  // The archive as zentil-pack --zip writes one: the project's own writer.
+  const zip = path.join(work, 'big.zip');
+  const made = spawnSync(path.join(build, 'zentil-archive-cases'), ['--zip', loose, zip], { encoding: 'utf8' });
+  if (made.status !== 0) throw new Error(`cannot zip the big board: ${made.stderr}`);
+  const names = ['zentil.dat', 'napis.bmp', 'kurzor1.bmp', 'kurzor2.bmp', 'brko.bmp', 'brki.bmp', 'tekstura.bmp'];
+
+  const server = await serve(webBuild);
+  const browser = await launch();
+  const page = browser.context.pages()[0] || (await browser.context.newPage());
+  await page.goto(server.url);
+  await page.waitForSelector('html[data-boards="1"]', { state: 'attached', timeout: 20000 });
+  // The time from a pick to the start of the board it brings, read in the page.
+  await page.evaluate(() => {
+    const boards = () => Number(document.documentElement.dataset.boards);
+    window.pickTimes = [];
+    document.getElementById('pick-files').addEventListener('change', () => {
+      const picked = performance.now(), before = boards();
+      const watch = new MutationObserver(() => {
+        if (boards() === before) return;
+        window.pickTimes.push(performance.now() - picked);
+        watch.disconnect();
+      });
+      watch.observe(document.documentElement, { attributes: true, attributeFilter: ['data-boards'] });
+    });
+  });
+  const pickTime = async (files) => {
+    const count = await page.evaluate(() => window.pickTimes.length);
+    await page.setInputFiles('#pick-files', files);
+    await page.waitForFunction((n) => window.pickTimes.length > n, count, { timeout: 60000 });
+    await page.waitForSelector('html[data-reading="0"]', { state: 'attached', timeout: 60000 });
+    return page.evaluate(() => window.pickTimes.at(-1));
+  };
+  const times = { loose: [], zip: [] };
+  for (let i = 0; i < picks; ++i) {
+    times.loose.push(await pickTime(names.map((name) => path.join(loose, name))));
+    times.zip.push(await pickTime(zip));
+  }
+  const message = await page.evaluate(() => document.getElementById('message').hidden ? '' : document.getElementById('message').textContent);
+  await browser.close();
+  await server.close();
+  if (message) throw new Error(`the page said: ${message}`);
+  const [looseMs, zipMs] = [median(times.loose), median(times.zip)];
+  const ratio = zipMs / looseMs;
+  console.log(`big board (texture 58 MB, zip ${(spawnSync('stat', ['-c', '%s', zip], { encoding: 'utf8' }).stdout.trim() / 1e6).toFixed(1)} MB), median of ${picks} picks:`);
+  console.log(`  loose files  ${looseMs.toFixed(0)} ms   (${times.loose.map((t) => t.toFixed(0)).join(', ')})`);
+  console.log(`  one .zip     ${zipMs.toFixed(0)} ms   (${times.zip.map((t) => t.toFixed(0)).join(', ')})`);
+  console.log(`  ratio        ${ratio.toFixed(2)}   target <= ${target}: ${ratio <= target ? 'met' : 'NOT met'}`);
+} finally {
+  rmSync(work, { recursive: true, force: true });
+}
