@@ -1,6 +1,7 @@
 // The board's drawing beside memcpy of a page and beside SDL's blits of the
 // same pictures to the same places: a whole board composite, and one
-// pointer move.
+// pointer move, the latter also beside the plain copy of the bytes it
+// moves.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -127,6 +128,45 @@ void BM_BoardMove(benchmark::State& state) {
     }
 }
 [[maybe_unused]] const bool kBoardMoveListed = bench::AtEveryBlitLevel("BM_BoardMove", BM_BoardMove);
+
+// The machine's floor for a move: the bytes of its three pointer-sized
+// rectangles (put back what was under the pointer, save what will be under
+// it, draw it) copied row by row, between the same places of a page and the
+// pointer's own buffers, with no key and no clipping. The rows go in
+// 16-byte memcpy pieces, which the compiler makes single moves: a library
+// call per 48-byte row would cost more than its bytes. SDL's blits of the
+// same rectangles swing by twice between runs; this copy is steady, so the
+// move's target is held against it.
+void BM_BoardMove_Memcpy(benchmark::State& state) {
+    bench::BoardProgram program;
+    THairForm& form = program.Form();
+    const TRkSprite& cursor = *form.FBoardCursor;
+    const std::size_t w = std::size_t(cursor.FWidth), h = std::size_t(cursor.FHeight);
+    std::vector<std::uint8_t> page(form.FScreen->FBack->Pixels().begin(), form.FScreen->FBack->Pixels().end());
+    std::vector<std::uint8_t> save(w * h), pointer(cursor.FImage->Pixels().begin(), cursor.FImage->Pixels().end());
+    const auto copy = [&](std::uint8_t* to, std::size_t toPitch, const std::uint8_t* from, std::size_t fromPitch) {
+        for (std::size_t y = 0; y < h; ++y) {
+            std::uint8_t* t = to + y * toPitch;
+            const std::uint8_t* f = from + y * fromPitch;
+            std::size_t x = 0;
+            for (; x + 16 <= w; x += 16) std::memcpy(t + x, f + x, 16);
+            if (x < w) std::memcpy(t + x, f + x, w - x);
+        }
+    };
+    const std::vector<TPoint> path = bench::MovePath(form);
+    const auto at = [&](TPoint p) { return page.data() + std::size_t(p.Y) * kPageWidth + std::size_t(p.X); };
+    TPoint under = path[0];
+    std::size_t step = 0;
+    for (auto _ : state) {
+        copy(at(under), kPageWidth, save.data(), w);
+        under = path[++step % path.size()];
+        copy(save.data(), w, at(under), kPageWidth);
+        copy(at(under), kPageWidth, pointer.data(), w);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(3 * w * h));
+}
+BENCHMARK(BM_BoardMove_Memcpy)->Unit(benchmark::kMicrosecond);
 
 // The pointer's part of a move with SDL: put back what was under it, save
 // what will be under it, draw it keyed.

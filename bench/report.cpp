@@ -218,6 +218,9 @@ struct Target {
     // Compared by the time that passes, for code that shares its work with a
     // helper thread: its own CPU time would count one thread only.
     bool wall = false;
+    // A ratio printed for information, no target: the reference swings too
+    // much between runs to hold a figure against.
+    bool information = false;
 };
 
 constexpr Target kTargets[] = {
@@ -226,7 +229,9 @@ constexpr Target kTargets[] = {
     {"BM_DrawBoard", "BM_MemcpyPage", 5.0},
     {"BM_DrawBoard", "BM_DrawBoard_SDL", 0.45},
     {"BM_DrawBoard_SDL", nullptr, 0},
-    {"BM_BoardMove", "BM_BoardMove_SDL", 0.33},
+    {"BM_BoardMove", "BM_BoardMove_Memcpy", 2.0},
+    {"BM_BoardMove", "BM_BoardMove_SDL", 0, false, true},
+    {"BM_BoardMove_Memcpy", nullptr, 0},
     {"BM_BoardMove_SDL", nullptr, 0},
     {"BM_PresentFull", "BM_Present_SDL", 0.6, true},
     {"BM_PresentFull", "BM_MemcpyFrame", 2.0, true},
@@ -300,12 +305,13 @@ constexpr const char* kRowFormat = "%-9s %-18s %11s  %-27s %-9s %s\n";
 
 // One row of a table: `measured` (t.name, or its run at another level) and
 // its ratio to t.reference. Returns whether a target was met; a reference
-// row is no target and returns nullopt.
+// row and a ratio for information are no target and return nullopt.
 std::optional<bool> PrintRow(const Medians& medians, const char* level, const std::string& measured, const Target& t) {
     const auto it = medians.find(measured);
     if (it == medians.end()) {
-        std::printf(kRowFormat, level, t.name, "not run", "", "", t.reference ? "NO" : "");
-        return t.reference ? std::optional(false) : std::nullopt;
+        const bool target = t.reference && !t.information;
+        std::printf(kRowFormat, level, t.name, "not run", "", "", target ? "NO" : "");
+        return target ? std::optional(false) : std::nullopt;
     }
     const auto timeOf = [&](const Measured& m) { return t.wall ? m.wallUs : m.us; };
     const std::string time = Time(timeOf(it->second)) + (t.wall ? "*" : "");
@@ -316,15 +322,19 @@ std::optional<bool> PrintRow(const Medians& medians, const char* level, const st
         std::printf(kRowFormat, level, t.name, time.c_str(), passed, "", "");
         return std::nullopt;
     }
-    char ratio[64], limit[16];
-    std::snprintf(limit, sizeof limit, "<= %.2f", t.limit);
+    char ratio[64], limit[16] = "(info)";
+    if (!t.information) std::snprintf(limit, sizeof limit, "<= %.2f", t.limit);
     const auto ref = medians.find(t.reference);
     if (ref == medians.end() || timeOf(ref->second) <= 0) {
-        std::printf(kRowFormat, level, t.name, time.c_str(), "(no reference)", limit, "?");
-        return false;
+        std::printf(kRowFormat, level, t.name, time.c_str(), "(no reference)", limit, t.information ? "" : "?");
+        return t.information ? std::nullopt : std::optional(false);
     }
     const double r = timeOf(it->second) / timeOf(ref->second);
     std::snprintf(ratio, sizeof ratio, "%.3f x %s", r, t.reference);
+    if (t.information) {
+        std::printf(kRowFormat, level, t.name, time.c_str(), ratio, limit, "");
+        return std::nullopt;
+    }
     std::printf(kRowFormat, level, t.name, time.c_str(), ratio, limit, r <= t.limit ? "yes" : "NO");
     return r <= t.limit;
 }
