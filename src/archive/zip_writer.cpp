@@ -1,10 +1,11 @@
 // The archive laid out by hand: each entry's local header and data, then
-// the directory and its end record; zlib deflates.
+// the directory and its end record; zlib deflates where the build has it,
+// and a build without (the page's) stores every entry.
 #include "archive/zip_writer.h"
 
 #if ZENTIL_HAVE_ZLIB
-
 #include <zlib.h>
+#endif
 
 #include <set>
 #include <stdexcept>
@@ -21,6 +22,9 @@ void Put(std::vector<std::uint8_t>& out, std::uint64_t value, int width) {
     for (int i = 0; i < width; ++i) out.push_back(std::uint8_t(value >> (8 * i)));
 }
 
+#if ZENTIL_HAVE_ZLIB
+constexpr bool kCanDeflate = true;
+
 std::vector<std::uint8_t> Deflated(std::span<const std::uint8_t> bytes) {
     z_stream stream{};
     if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
@@ -36,13 +40,19 @@ std::vector<std::uint8_t> Deflated(std::span<const std::uint8_t> bytes) {
     if (status != Z_STREAM_END) Refused("zlib cannot deflate");
     return out;
 }
+#else
+constexpr bool kCanDeflate = false;
+
+std::vector<std::uint8_t> Deflated(std::span<const std::uint8_t>) { Refused("this build cannot deflate"); }
+#endif
 
 // The fields a local header and a directory record share, from the version
 // needed on.
-void PutShared(std::vector<std::uint8_t>& out, const ZipEntry& entry, std::uint32_t crc, std::uint64_t packed) {
+void PutShared(std::vector<std::uint8_t>& out, const ZipEntry& entry, bool stored, std::uint32_t crc,
+               std::uint64_t packed) {
     Put(out, 20, 2);                        // version needed: deflate
     Put(out, 0x0800, 2);                    // the name is UTF-8
-    Put(out, entry.stored ? 0 : 8, 2);      // method
+    Put(out, stored ? 0 : 8, 2);            // method
     Put(out, 0, 2);                         // time: midnight
     Put(out, 0x21, 2);                      // date: 1 January 1980
     Put(out, crc, 4);
@@ -60,20 +70,21 @@ std::vector<std::uint8_t> ZipFiles(std::span<const ZipEntry> entries) {
         if (!names.insert(entry.name).second) Refused("the name '" + entry.name + "' is given twice");
         if (entry.name.size() > 0xFFFF || entry.bytes.size() >= 0xFFFFFFFF) Refused("'" + entry.name + "' is too large");
         const std::uint32_t crc = Crc32(entry.bytes);
-        const std::vector<std::uint8_t> packed = entry.stored ? std::vector<std::uint8_t>() : Deflated(entry.bytes);
-        const std::span<const std::uint8_t> data = entry.stored ? entry.bytes : std::span(packed);
+        const bool stored = entry.stored || !kCanDeflate;
+        const std::vector<std::uint8_t> packed = stored ? std::vector<std::uint8_t>() : Deflated(entry.bytes);
+        const std::span<const std::uint8_t> data = stored ? entry.bytes : std::span(packed);
         if (out.size() >= 0xFFFFFFFF) Refused("it would pass 4 GiB");
 
         Put(directory, 0x02014b50, 4);
         Put(directory, 3 << 8 | 20, 2);  // made on a Unix system
-        PutShared(directory, entry, crc, data.size());
+        PutShared(directory, entry, stored, crc, data.size());
         Put(directory, 0, 2 + 2 + 2 + 2);                 // extra, comment, disk, inner attributes
         Put(directory, std::uint32_t(0100644) << 16, 4);  // a plain file, rw-r--r--
         Put(directory, out.size(), 4);
         directory.insert(directory.end(), entry.name.begin(), entry.name.end());
 
         Put(out, 0x04034b50, 4);
-        PutShared(out, entry, crc, data.size());
+        PutShared(out, entry, stored, crc, data.size());
         Put(out, 0, 2);  // extra
         out.insert(out.end(), entry.name.begin(), entry.name.end());
         out.insert(out.end(), data.begin(), data.end());
@@ -92,5 +103,3 @@ std::vector<std::uint8_t> ZipFiles(std::span<const ZipEntry> entries) {
 }
 
 }  // namespace archive
-
-#endif
