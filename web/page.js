@@ -243,6 +243,12 @@ if (served) {
 // newer one, once fetched whole, is taken before anything was played (on
 // this visit while the page is still black, or at the next one), with one
 // reload: the page never runs on a mix of two releases.
+// The manifest only where the page can be installed: opened as a file, the
+// browser refuses to read it.
+if (served) {
+  const manifest = Object.assign(document.createElement('link'), { rel: 'manifest', href: 'manifest.webmanifest' });
+  document.head.append(manifest);
+}
 if (served && 'serviceWorker' in navigator) {
   navigator.serviceWorker.register('service-worker.js').then(watchRelease, (e) => console.warn(`No offline play: ${e.message}`));
 }
