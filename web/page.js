@@ -1,6 +1,9 @@
 // The page around the toy: the demo pictures fetched and handed over, boards
 // opened from files, folders or board archives (dropped, picked, or linked
-// with ?board=URL), the full-screen button and F11, the "Play again" button. The toy itself (zentil.js) draws and takes the input.
+// with ?board=URL), each in an instance of the toy of its own, the
+// full-screen button and F11, the "Play again" button, and the page kept for
+// playing offline. The toy itself (zentil.js) draws and takes the input;
+// touch.js turns touch into its moves and clicks.
 'use strict';
 
 // Opened as a file, the browser keeps the page from fetching the toy's code
@@ -116,6 +119,12 @@ if (served) {
   showNotice();
 }
 
+// The manifest only where the page can be installed: opened as a file, the
+// browser refuses to read it.
+if (served) {
+  const manifest = Object.assign(document.createElement('link'), { rel: 'manifest', href: 'manifest.webmanifest' });
+  document.head.append(manifest);
+}
 // Kept for playing offline: the service worker holds one release whole. A
 // newer one, once fetched whole, is taken before anything was played (on
 // this visit while the page is still black, or at the next one), with one

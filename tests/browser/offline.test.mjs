@@ -53,8 +53,6 @@ test('the manifest names the page, full screen on its side on black, with our ic
     assert.equal(png.toString('latin1', 1, 4), 'PNG', `${icon.src} is a PNG`);
     assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, `${icon.src} is of its size`);
   }
-  const html = readFileSync(path.join(webBuild, 'index.html'), 'utf8');
-  assert.match(html, /<link rel="manifest" href="manifest.webmanifest">/);
 });
 
 test('opened once, the page and a board opened by link play with the network gone', async () => {
@@ -68,6 +66,7 @@ test('opened once, the page and a board opened by link play with the network gon
   const browser = await launch();
   try {
     const { page, errors } = await visit(browser, server.url);
+    assert.equal(await page.$eval('link[rel=manifest]', (l) => l.href), server.url + 'manifest.webmanifest');
     await page.goto(server.url + '?board=linked.zip');
     await page.waitForSelector('html[data-boards="1"]', { state: 'attached', timeout: 20000 });
     await page.waitForSelector('html[data-reading="0"]', { state: 'attached', timeout: 30000 });

@@ -38,16 +38,17 @@ while read -r name; do
     cmp -s "$web/$name" "$work/site/$name" || fail "$name in the zip is not the build's"
 done <<<"$expected"
 
-# What the page loads by name: the scripts and the manifest index.html and
-# maker.html name, the icons the manifest names, the toy's script page.js
-# adds and the service worker it registers, the check's worker
+# What the page loads by name: the scripts and the icon index.html and
+# maker.html name, the icons the manifest names, the toy's script, the
+# manifest and the service worker page.js adds, the check's worker
 # board_check.js starts and the script that loads, the code each loads, and
 # the demo files board_open.js fetches; and every file the service worker
 # keeps.
 loaded=$(grep -ohE '(src|href)="[^"]+"' "$work/site/index.html" "$work/site/maker.html" | sed 's/^[a-z]*="//; s/"$//')
 loaded+=$'\n'$(grep -oE '"src": "[^"]+"' "$work/site/manifest.webmanifest" | sed 's/^"src": "//; s/"$//')
 grep -q "register('service-worker.js')" "$work/site/page.js" || fail "page.js registers no service-worker.js"
-loaded+=$'\n'service-worker.js
+grep -q "href: 'manifest.webmanifest'" "$work/site/page.js" || fail "page.js links no manifest.webmanifest"
+loaded+=$'\n'service-worker.js$'\n'manifest.webmanifest
 loaded+=$'\n'$(sed -n "s/^const FILES = \[\(.*\)\];/\1/p" "$work/site/service-worker.js" | tr -d "' " | tr ',' '\n')
 toy=$(sed -n "s/.*\.src = '\([^']*\)';.*/\1/p" "$work/site/page.js")
 [ "$toy" = zentil.js ] || fail "page.js adds no script zentil.js: '$toy'"
