@@ -64,41 +64,41 @@ try {
   if (made.status !== 0) throw new Error(`cannot zip the big board: ${made.stderr}`);
   const names = ['zentil.dat', 'napis.bmp', 'kurzor1.bmp', 'kurzor2.bmp', 'brko.bmp', 'brki.bmp', 'tekstura.bmp'];
 
-  const server = await serve(webBuild);
+  // The board check, which would run on the page's thread for the big
+  // board once it starts, stays out: the same for both ways of opening it.
+  const server = await serve(webBuild, { routes: { '/check.js': { body: 'var createCheck;', headers: { 'Content-Type': 'text/javascript' } } } });
   const browser = await launch();
   const page = browser.context.pages()[0] || (await browser.context.newPage());
-  await page.goto(server.url);
-  await page.waitForSelector('html[data-boards="1"]', { state: 'attached', timeout: 20000 });
-  // The time from a pick to the start of the board it brings, read in the page.
-  await page.evaluate(() => {
-    const boards = () => Number(document.documentElement.dataset.boards);
-    window.pickTimes = [];
-    document.getElementById('pick-files').addEventListener('change', () => {
-      const picked = performance.now(), before = boards();
-      const watch = new MutationObserver(() => {
-        if (boards() === before) return;
-        window.pickTimes.push(performance.now() - picked);
-        watch.disconnect();
-      });
-      watch.observe(document.documentElement, { attributes: true, attributeFilter: ['data-boards'] });
-    });
-  });
+  // The time from a pick to the start of the board it brings, read in the
+  // page; each pick in a freshly loaded page.
   const pickTime = async (files) => {
-    const count = await page.evaluate(() => window.pickTimes.length);
+    await page.goto(server.url);
+    await page.waitForSelector('html[data-boards="1"]', { state: 'attached', timeout: 20000 });
+    await page.evaluate(() => {
+      const boards = () => Number(document.documentElement.dataset.boards);
+      document.getElementById('pick-files').addEventListener('change', () => {
+        const picked = performance.now();
+        const watch = new MutationObserver(() => {
+          if (boards() === 1) return;
+          window.pickTime = performance.now() - picked;
+          watch.disconnect();
+        });
+        watch.observe(document.documentElement, { attributes: true, attributeFilter: ['data-boards'] });
+      });
+    });
     await page.setInputFiles('#pick-files', files);
-    await page.waitForFunction((n) => window.pickTimes.length > n, count, { timeout: 60000 });
-    await page.waitForSelector('html[data-reading="0"]', { state: 'attached', timeout: 60000 });
-    return page.evaluate(() => window.pickTimes.at(-1));
+    await page.waitForFunction(() => window.pickTime !== undefined, null, { timeout: 60000 });
+    const message = await page.evaluate(() => (document.getElementById('message').hidden ? '' : document.getElementById('message').textContent));
+    if (message) throw new Error(`the page said: ${message}`);
+    return page.evaluate(() => window.pickTime);
   };
   const times = { loose: [], zip: [] };
   for (let i = 0; i < picks; ++i) {
     times.loose.push(await pickTime(names.map((name) => path.join(loose, name))));
     times.zip.push(await pickTime(zip));
   }
-  const message = await page.evaluate(() => document.getElementById('message').hidden ? '' : document.getElementById('message').textContent);
   await browser.close();
   await server.close();
-  if (message) throw new Error(`the page said: ${message}`);
   const [looseMs, zipMs] = [median(times.loose), median(times.zip)];
   const ratio = zipMs / looseMs;
   console.log(`big board (texture 58 MB, zip ${(spawnSync('stat', ['-c', '%s', zip], { encoding: 'utf8' }).stdout.trim() / 1e6).toFixed(1)} MB), median of ${picks} picks:`);

@@ -22,7 +22,7 @@ wine_prefix archive
 
 cases="$E2E_WORK/cases"
 "$BUILD_DIR/zentil-archive-cases" "$BUILD_DIR/demo-content" "$cases" || e2e_fail "zentil-archive-cases failed"
-printf 'move 400 300\nstate\nclick 400 300\nstate\n' >"$E2E_WORK/script"
+printf 'move 400 430\nstate\ndown left 400 430\nwait 100\nstate\n' >"$E2E_WORK/script"
 
 good=0 hostile=0
 while IFS=$'\t' read -r name reason; do

@@ -32,7 +32,7 @@ mkdir -p "$long" && cp "$BUILD_DIR"/demo-content/* "$long/" || e2e_fail "cannot 
 "$BUILD_DIR/zentil-archive-cases" --zip "$long" "$long.zip" || e2e_fail "cannot zip the long folder"
 windows="Z:${long//\//\\}"
 ((${#windows} > 300)) || e2e_fail "the folder's Windows path is only ${#windows} characters"
-printf 'move 400 300\nstate\nclick 400 300\nstate\n' >"$E2E_WORK/script"
+printf 'move 400 430\nstate\ndown left 400 430\nwait 100\nstate\n' >"$E2E_WORK/script"
 "$BUILD_DIR/zentil-replay" -C "$long" "$E2E_WORK/script" >"$E2E_WORK/native.out" 2>&1 ||
     e2e_fail "the native driver failed: $(cat "$E2E_WORK/native.out")"
 grep -q '"FInTitle":false' "$E2E_WORK/native.out" || e2e_fail "the click never left the title"
