@@ -406,9 +406,17 @@ window.addEventListener('drop', (e) => {
   if (items.some((item) => item.kind === 'file') || e.dataTransfer.files.length) open(boardOf(droppedFiles(e.dataTransfer)));
 });
 
-// The work of the last visit, or the demo.
+// The work of the last visit, or the demo. Opened as a file, the browser
+// keeps the page from loading its code: only a page served over http works.
 (async () => {
-  await codeReady;
+  try {
+    await codeReady;
+  } catch {
+    say(location.protocol === 'http:' || location.protocol === 'https:'
+      ? 'The maker\'s code (maker_code.js, maker_code.wasm) cannot be loaded.'
+      : 'This page must be served over http: serve its folder, for example with python3 -m http.server in it, and open http://localhost:8000/maker.html.');
+    return;
+  }
   const kept = await restore();
   if (kept) {
     work = { layout: kept.layout, pictures: kept.pictures };
