@@ -5,7 +5,7 @@
 file(GLOB demo RELATIVE ${BUILD} ${BUILD}/demo/*)
 set(files index.html page.js board_open.js board_zip.js board_check.js check_worker.js touch.js manifest.webmanifest
   app-192.png app-512.png zentil.js zentil.wasm zentil-scalar.wasm check.js check.wasm archive.js archive.wasm
-  maker.html maker.js maker_png.js maker_code.js maker_code.wasm ${demo})
+  maker.html maker.js maker_build.js maker_views.js maker_png.js maker_code.js maker_code.wasm ${demo})
 set(kept "")
 set(hashes "")
 foreach(file IN LISTS files)

@@ -30,7 +30,7 @@ code=(zentil.wasm)
 grep -q 'zentil-scalar\.wasm' "$web/zentil.js" && code+=(zentil-scalar.wasm)
 expected=$( { printf '%s\n' index.html page.js board_open.js board_zip.js board_check.js touch.js zentil.js check_worker.js check.js check.wasm archive.js archive.wasm \
     manifest.webmanifest app-192.png app-512.png service-worker.js \
-    maker.html maker.js maker_png.js maker_code.js maker_code.wasm "${code[@]}"; printf 'demo/%s\n' "${board[@]}"; } | sort)
+    maker.html maker.js maker_build.js maker_views.js maker_png.js maker_code.js maker_code.wasm "${code[@]}"; printf 'demo/%s\n' "${board[@]}"; } | sort)
 diff <(echo "$expected") <(zip_names "$zip") || fail "the zip's files differ from the page's (< expected, > in the zip)"
 
 unzip -q "$zip" -d "$work/site" || fail "unzip failed"
