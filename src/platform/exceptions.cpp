@@ -3,11 +3,11 @@
 
 std::string InOutErrorMessage(int code) {
     switch (code) {
-    case 2: return "File not found";
-    case 3: return "Invalid filename";
-    case 4: return "Too many open files";
-    case 5: return "File access denied";
-    case 106: return "Invalid numeric input";
+    case io_code::kFileNotFound: return "File not found";
+    case io_code::kInvalidFileName: return "Invalid filename";
+    case io_code::kTooManyOpenFiles: return "Too many open files";
+    case io_code::kAccessDenied: return "File access denied";
+    case io_code::kInvalidNumeric: return "Invalid numeric input";
     default: return "I/O error " + std::to_string(code);
     }
 }

@@ -23,6 +23,21 @@ private:
     std::string fileName_;
 };
 
+// The run-time library's numeric I/O codes that this program raises. The
+// numbers are the library's own: a tool or a test that shows a code shows
+// the one the original platform gave.
+namespace io_code {
+constexpr int kFileNotFound = 2;
+constexpr int kInvalidFileName = 3;  // also a name whose folder is missing
+constexpr int kTooManyOpenFiles = 4;
+constexpr int kAccessDenied = 5;
+// A failed device read. EIO cannot keep its own number: 5 would read as
+// "File access denied".
+constexpr int kReadFault = 30;
+constexpr int kFileNotOpen = 103;  // never opened, closed, or its open failed
+constexpr int kInvalidNumeric = 106;
+}  // namespace io_code
+
 // Text-file errors carry the run-time library's numeric code; the message
 // follows from it (see InOutErrorMessage).
 class EInOutError : public Exception {

@@ -17,12 +17,6 @@ namespace {
 constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr std::size_t kMaxToken = 32;
 constexpr int kEndOfFileByte = 26;
-constexpr int kInvalidNumeric = 106;
-// Reading a file that is not open (never opened, closed, or its open failed).
-constexpr int kFileNotOpen = 103;
-// The original platform's code for a failed device read. EIO cannot keep its
-// own number: 5 would read as "File access denied".
-constexpr int kReadFault = 30;
 
 bool IsBlank(int c) { return c >= 0 && c <= 32; }  // 26 never gets here: it ends the file
 
@@ -32,16 +26,16 @@ bool IsBlank(int c) { return c >= 0 && c <= 32; }  // 26 never gets here: it end
 int SystemErrorCode(int err) {
     switch (err) {
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE: return io_code::kTooManyOpenFiles;
     case EACCES:
     case EPERM:
-    case EISDIR: return 5;
-    case EIO: return kReadFault;
+    case EISDIR: return io_code::kAccessDenied;
+    case EIO: return io_code::kReadFault;
     default: return err;
     }
 }
 
-// A name whose folder is missing is an invalid path (3), not a missing file (2).
+// A name whose folder is missing is an invalid path, not a missing file.
 bool FolderMissing(const std::string& name) {
     const auto slash = name.rfind('/');
     if (slash == std::string::npos) return false;
@@ -52,10 +46,10 @@ bool FolderMissing(const std::string& name) {
 
 int OpenErrorCode(int err, const std::string& name) {
     switch (err) {
-    case ENOENT: return FolderMissing(name) ? 3 : 2;
+    case ENOENT: return FolderMissing(name) ? io_code::kInvalidFileName : io_code::kFileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return 3;
+    case ELOOP: return io_code::kInvalidFileName;
     default: return SystemErrorCode(err);
     }
 }
@@ -123,7 +117,7 @@ void TextFile::Open(const std::string& fileName) {
     fileName_ = fileName;
     // The system would see a name with a NUL byte as a shorter, other name.
     if (fileName.empty() || fileName.find('\0') != std::string::npos) {
-        error_ = 3;
+        error_ = io_code::kInvalidFileName;
         return;
     }
     if (board_source::InMemory()) {
@@ -146,7 +140,7 @@ void TextFile::Open(const std::string& fileName) {
     const bool known = ::fstat(fd, &st) == 0;
     if (known && !S_ISREG(st.st_mode)) {
         ::close(fd);
-        error_ = 5;
+        error_ = io_code::kAccessDenied;
         return;
     }
     fd_ = fd;
@@ -163,7 +157,7 @@ void TextFile::Open(const std::string& fileName) {
 void TextFile::OpenHeld(const std::string& fileName) {
     const std::vector<std::uint8_t>* held = board_source::HeldFile(fileName);
     if (!held) {
-        error_ = 2;  // as for a file missing from the folder
+        error_ = io_code::kFileNotFound;  // as for a file missing from the folder
         return;
     }
     memory_ = true;
@@ -183,7 +177,7 @@ bool TextFile::IsOpen() const { return fd_ >= 0 || memory_; }
 
 bool TextFile::EnsureOpen() {
     if (IsOpen()) return true;
-    error_ = kFileNotOpen;
+    error_ = io_code::kFileNotOpen;
     return false;
 }
 
@@ -255,7 +249,7 @@ std::int32_t TextFile::ReadInteger() {
     const bool ok = token[0] == '$' ? ConvertHex(token, n, value) : ConvertDecimal(token, n, value);
     if (!ok) {
         // A refused token reads as 0; the line's check reports it anyway.
-        error_ = kInvalidNumeric;
+        error_ = io_code::kInvalidNumeric;
         return 0;
     }
     return value;

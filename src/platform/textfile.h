@@ -25,8 +25,8 @@ public:
     // Opens bytes in memory as if they were a file (the fuzzers use it).
     void OpenMemory(std::span<const std::uint8_t> data);
     // Reads one integer (blanks, then a token of at most 32 bytes, decimal
-    // or $hexadecimal); 0 at the end of the file; records 106 for a token
-    // that is no number.
+    // or $hexadecimal); 0 at the end of the file; records
+    // io_code::kInvalidNumeric for a token that is no number.
     std::int32_t ReadInteger();
     // Drops bytes up to and including the next CR, and an LF right after it.
     void SkipLine();
