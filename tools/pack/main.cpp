@@ -43,20 +43,6 @@ struct BadInput {
     std::string text;
 };
 
-struct Picture {
-    const char* png;
-    const char* bmp;
-    bool keyed;
-    bool ditherable;
-};
-
-// The title's pictures, then the board's; the first of each group is the
-// one whose colour table the program takes as the screen's palette.
-const Picture kTitle[] = {{"napis.png", "napis.bmp", false, false}, {"kurzor1.png", "kurzor1.bmp", true, false}};
-const Picture kBoard[] = {{"brko.png", "brko.bmp", false, true},
-                          {"brki.png", "brki.bmp", true, false},
-                          {"tekstura.png", "tekstura.bmp", false, true},
-                          {"kurzor2.png", "kurzor2.bmp", true, false}};
 const std::set<std::string> kOutputs = {"napis.bmp", "kurzor1.bmp", "brko.bmp",  "brki.bmp",
                                         "tekstura.bmp", "kurzor2.bmp", "zentil.dat"};
 
@@ -84,7 +70,7 @@ private:
     fs::path path_;
 };
 
-void PackScreen(const fs::path& source, const fs::path& out, std::span<const Picture> pictures, bool dither,
+void PackScreen(const fs::path& source, const fs::path& out, std::span<const pack::Role> pictures, bool dither,
                 const char* screen) {
     std::vector<RgbaPicture> read(pictures.size());
     std::vector<pack::ScreenPicture> sources;
@@ -278,8 +264,8 @@ int Pack(const fs::path& source, const std::string& outName, bool dither, bool z
         const fs::path layout = source / "zentil.dat";
         if (!fs::is_regular_file(layout)) throw BadInput{layout.string() + ": missing"};
         Scratch scratch(out);
-        PackScreen(source, scratch.Path(), kTitle, dither, "title");
-        PackScreen(source, scratch.Path(), kBoard, dither, "board");
+        PackScreen(source, scratch.Path(), pack::kTitleRoles, dither, "title");
+        PackScreen(source, scratch.Path(), pack::kBoardRoles, dither, "board");
         CopyLayout(layout, scratch.Path() / "zentil.dat");
         fs::permissions(scratch.Path(), kFolderPermissions);
         if (zip) InstallArchive(scratch, out);

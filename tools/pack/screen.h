@@ -12,6 +12,22 @@
 
 namespace pack {
 
+// Each picture's part in its screen: the title's pictures, then the
+// board's, the first of each being the one whose colour table the program
+// takes as the screen's palette.
+struct Role {
+    const char* png;  // the source picture, "brki.png"
+    const char* bmp;  // the board file made of it, "brki.bmp"
+    bool keyed;       // drawn with white see-through
+    bool ditherable;  // may be dithered (never a keyed picture: strokes keep their black)
+};
+inline constexpr Role kTitleRoles[] = {{"napis.png", "napis.bmp", false, false},
+                                       {"kurzor1.png", "kurzor1.bmp", true, false}};
+inline constexpr Role kBoardRoles[] = {{"brko.png", "brko.bmp", false, true},
+                                       {"brki.png", "brki.bmp", true, false},
+                                       {"tekstura.png", "tekstura.bmp", false, true},
+                                       {"kurzor2.png", "kurzor2.bmp", true, false}};
+
 // A picture of a screen and its role there.
 struct ScreenPicture {
     std::string name;  // as the notes name it, "brki.png"
