@@ -510,6 +510,40 @@ TEST_P(CheckBroken, GivesExactlyItsFinding) {
 
 INSTANTIATE_TEST_SUITE_P(Check, CheckBroken, ::testing::ValuesIn(BrokenBoards()), CaseName());
 
+// The count of hidden click pixels is the program's own: on the board as it
+// drew it, hair 1's black pixels that no longer show black once hair 2's
+// second shape lies over them.
+TEST(CheckCover, CountsThePixelsTheBoardNoLongerShowsBlack) {
+    fixtures::TempDir dir;
+    CopyDemo(dir.Path());
+    const check::Result before = check::CheckFolder(dir.Path());
+    LayoutText t(dir.Path());
+    t.Set(3, 12, t.Get(2, 10)).Set(3, 13, std::to_string(t.Number(2, 11) + 80)).Write();
+    const check::Result after = check::CheckFolder(dir.Path());
+    ASSERT_EQ(after.findings.size(), 1u);
+
+    // Hair 1's black pixels on the page, from the sheet and the layout.
+    TBitmap sheet;
+    sheet.LoadFromFile((dir.Path() / "brki.bmp").string());
+    const THairItem& hair = after.hairs[1];
+    auto hidden = [&](const check::Page& page) {
+        long long count = 0;
+        for (int y = hair.ShapeA.Top; y < hair.ShapeA.Bottom; ++y)
+            for (int x = hair.ShapeA.Left; x < hair.ShapeA.Right; ++x) {
+                if (sheet.PixelColor(x, y) != RGB(0, 0, 0)) continue;
+                const int px = hair.PosA.X + x - hair.ShapeA.Left, py = hair.PosA.Y + y - hair.ShapeA.Top;
+                const PALETTEENTRY& e = page.palette[page.pixels[std::size_t(py) * check::kPageWidth + std::size_t(px)]];
+                count += e.peRed || e.peGreen || e.peBlue;
+            }
+        return count;
+    };
+    const long long newlyHidden = hidden(after.board) - hidden(before.board);
+    ASSERT_GT(newlyHidden, 0);
+    EXPECT_NE(after.findings[0].text.find("puts its second shape over " + std::to_string(newlyHidden) + " of the "),
+              std::string::npos)
+        << after.findings[0].text;
+}
+
 // --- the clicks a player makes: zentil-check --script and --points ---
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }

@@ -22,6 +22,7 @@
 #include "check.h"
 #include "common/png_reader.h"
 #include "common/png_writer.h"
+#include "common/replay_script.h"
 #include "fixtures.h"
 #include "named_cases.h"
 #include "platform/bitmap.h"
@@ -399,13 +400,14 @@ std::pair<RgbPage, RgbPage> PlayBoard(const fs::path& folder, const fs::path& sc
     std::istringstream button(line);
     int left, top, width, height, x, y;
     button >> left >> top >> width >> height >> x >> y;
-    const std::string cx = std::to_string(x + width / 2 - pointer.Width() / 2);
-    const std::string cy = std::to_string(y + height / 2 - pointer.Height() / 2);
-    const fs::path script = scratch / "script";
-    fixtures::WriteText(script.string(), "move " + cx + " " + cy + "\ndown left " + cx + " " + cy + "\nshot " +
-                                             (scratch / "board.png").string() + "\n" + then);
+    const TPoint start{x + width / 2 - pointer.Width() / 2, y + height / 2 - pointer.Height() / 2};
+    const fs::path scriptFile = scratch / "script";
+    fixtures::WriteText(scriptFile.string(), script::WriteLine(script::Move(start)) + "\n" +
+                                             script::WriteLine(script::Down(TMouseButton::mbLeft, start)) + "\n" +
+                                             script::WriteLine(script::Shot((scratch / "board.png").string())) + "\n" +
+                                             then);
     EXPECT_EQ(RunCommand("\"" + (kBuild / "zentil-replay").string() + "\" -C \"" + folder.string() + "\" \"" +
-                         script.string() + "\""),
+                         scriptFile.string() + "\""),
               0);
     auto read = [](const fs::path& shot) {
         RgbPage rgb;

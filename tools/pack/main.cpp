@@ -70,7 +70,7 @@ private:
     fs::path path_;
 };
 
-void PackScreen(const fs::path& source, const fs::path& out, std::span<const pack::Picture> pictures, bool dither,
+void PackScreen(const fs::path& source, const fs::path& out, std::span<const pack::Role> pictures, bool dither,
                 const char* screen) {
     std::vector<RgbaPicture> read(pictures.size());
     std::vector<pack::ScreenPicture> sources;
@@ -264,8 +264,8 @@ int Pack(const fs::path& source, const std::string& outName, bool dither, bool z
         const fs::path layout = source / "zentil.dat";
         if (!fs::is_regular_file(layout)) throw BadInput{layout.string() + ": missing"};
         Scratch scratch(out);
-        PackScreen(source, scratch.Path(), pack::kTitle, dither, "title");
-        PackScreen(source, scratch.Path(), pack::kBoard, dither, "board");
+        PackScreen(source, scratch.Path(), pack::kTitleRoles, dither, "title");
+        PackScreen(source, scratch.Path(), pack::kBoardRoles, dither, "board");
         CopyLayout(layout, scratch.Path() / "zentil.dat");
         fs::permissions(scratch.Path(), kFolderPermissions);
         if (zip) InstallArchive(scratch, out);

@@ -12,22 +12,21 @@
 
 namespace pack {
 
-// A picture of a board: its source and its board file, whether it is drawn
-// with white see-through, whether --dither may spread its colour error.
-struct Picture {
-    const char* png;
-    const char* bmp;
-    bool keyed;
-    bool ditherable;
+// Each picture's part in its screen: the title's pictures, then the
+// board's, the first of each being the one whose colour table the program
+// takes as the screen's palette.
+struct Role {
+    const char* png;  // the source picture, "brki.png"
+    const char* bmp;  // the board file made of it, "brki.bmp"
+    bool keyed;       // drawn with white see-through
+    bool ditherable;  // may be dithered (never a keyed picture: strokes keep their black)
 };
-
-// The title's pictures, then the board's; the first of each group is the
-// one whose colour table the program takes as the screen's palette.
-inline constexpr Picture kTitle[] = {{"napis.png", "napis.bmp", false, false}, {"kurzor1.png", "kurzor1.bmp", true, false}};
-inline constexpr Picture kBoard[] = {{"brko.png", "brko.bmp", false, true},
-                                     {"brki.png", "brki.bmp", true, false},
-                                     {"tekstura.png", "tekstura.bmp", false, true},
-                                     {"kurzor2.png", "kurzor2.bmp", true, false}};
+inline constexpr Role kTitleRoles[] = {{"napis.png", "napis.bmp", false, false},
+                                       {"kurzor1.png", "kurzor1.bmp", true, false}};
+inline constexpr Role kBoardRoles[] = {{"brko.png", "brko.bmp", false, true},
+                                       {"brki.png", "brki.bmp", true, false},
+                                       {"tekstura.png", "tekstura.bmp", false, true},
+                                       {"kurzor2.png", "kurzor2.bmp", true, false}};
 
 // A picture of a screen and its role there.
 struct ScreenPicture {
