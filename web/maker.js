@@ -52,6 +52,8 @@ const undoStack = [], redoStack = [];
 // The selected data line and the piece of it the arrow keys move.
 let selected = { line: 0, part: 'first place' };
 let drag = null;
+// The piece dropped last, drawn over the board until the check draws it.
+let dropped = null;
 let view = 'board';
 // Each screen's last build, kept while its sources stay the same objects.
 const screens = [null, null];

@@ -166,6 +166,8 @@ async function rebuild() {
       ? readRgba('/sheet.rgba') : null;
   }
   clearFolder('/board');
+  // With no change waiting, this round drew every piece where it is.
+  if (!stale && !drag) dropped = null;
   drawViews();
   showFindings();
   showPictures();
