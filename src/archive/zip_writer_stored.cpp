@@ -41,6 +41,7 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 // are not the board's.
 constexpr std::uint32_t kDosTime = 0, kDosDate = (1 << 5) | 1;
 constexpr std::uint32_t kUtf8Names = 1 << 11;
+constexpr const char* kTooLarge = "cannot make the archive: it would need the 64-bit format";
 
 // The fields a local header and a directory entry share, from "version
 // needed" to the extra field's length.
@@ -65,9 +66,11 @@ std::vector<std::uint8_t> ZipFiles(std::span<const ZipEntry> entries) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const ZipEntry& entry = entries[i];
         for (std::size_t j = 0; j < i; ++j)
-            if (entries[j].name == entry.name) throw std::runtime_error("cannot make the archive: " + entry.name + " is given twice");
-        if (entry.bytes.size() >= kMost || entry.name.size() > 0xFFFF || out.size() + entry.bytes.size() >= kMost || i >= 0xFFFF)
-            throw std::runtime_error("cannot make the archive: it would need the 64-bit format");
+            if (entries[j].name == entry.name)
+                throw std::runtime_error("cannot make the archive: " + entry.name + " is given twice");
+        if (entry.bytes.size() >= kMost || entry.name.size() > 0xFFFF || out.size() + entry.bytes.size() >= kMost ||
+            i >= 0xFFFF)
+            throw std::runtime_error(kTooLarge);
         const std::uint32_t crc = Crc32(entry.bytes);
         const std::uint32_t offset = std::uint32_t(out.size());
         Put32(out, 0x04034b50);
@@ -84,7 +87,7 @@ std::vector<std::uint8_t> ZipFiles(std::span<const ZipEntry> entries) {
         Put32(directory, offset);
         directory.insert(directory.end(), entry.name.begin(), entry.name.end());
     }
-    if (out.size() + directory.size() >= kMost) throw std::runtime_error("cannot make the archive: it would need the 64-bit format");
+    if (out.size() + directory.size() >= kMost) throw std::runtime_error(kTooLarge);
     const std::uint32_t directoryAt = std::uint32_t(out.size());
     out.insert(out.end(), directory.begin(), directory.end());
     Put32(out, 0x06054b50);

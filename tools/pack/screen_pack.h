@@ -23,7 +23,8 @@ struct Picture {
 
 // The title's pictures, then the board's; the first of each group is the
 // one whose colour table the program takes as the screen's palette.
-inline constexpr Picture kTitle[] = {{"napis.png", "napis.bmp", false, false}, {"kurzor1.png", "kurzor1.bmp", true, false}};
+inline constexpr Picture kTitle[] = {{"napis.png", "napis.bmp", false, false},
+                                     {"kurzor1.png", "kurzor1.bmp", true, false}};
 inline constexpr Picture kBoard[] = {{"brko.png", "brko.bmp", false, true},
                                      {"brki.png", "brki.bmp", true, false},
                                      {"tekstura.png", "tekstura.bmp", false, true},
