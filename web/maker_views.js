@@ -11,11 +11,13 @@ function piecesOf(name) {
   if (!layout) return [];
   const pieces = [];
   const piece = (d, part, label, move, size, cut, extra = {}) => pieces.push({
-    line: d, part, label, move, size, cut, x: value(d, move[0]), y: value(d, move[1]), w: value(d, size[0]), h: value(d, size[1]),
+    line: d, part, label, move, size, cut,
+    x: value(d, move[0]), y: value(d, move[1]), w: value(d, size[0]), h: value(d, size[1]),
     cutFrom: cut && [value(d, cut[0]), value(d, cut[1])], ...extra,
   });
   if (name === 'title') {
-    for (let k = 0; k < 3; ++k) piece(HAIR_LINES + k, 'place', SIGN_NAMES[k].replace('sign frame', 'sign'), [4, 5], [2, 3], [0, 1], { dashed: k < 2 });
+    for (let k = 0; k < 3; ++k)
+      piece(HAIR_LINES + k, 'place', SIGN_NAMES[k].replace('sign frame', 'sign'), [4, 5], [2, 3], [0, 1], { dashed: k < 2 });
   } else if (name === 'board') {
     const corner = checked?.corner || [0, 0];
     pieces.push({ line: -1, part: 'corner', label: 'corner', x: 0, y: 0, w: corner[0], h: corner[1], fixed: true });
@@ -177,7 +179,8 @@ function defaultPart(line) {
 
 function showView(name) {
   view = name;
-  for (const tab of document.querySelectorAll('#tabs button')) tab.setAttribute('aria-selected', String(tab.dataset.view === name));
+  for (const tab of document.querySelectorAll('#tabs button'))
+    tab.setAttribute('aria-selected', String(tab.dataset.view === name));
   for (const box of document.querySelectorAll('.view')) box.hidden = box.dataset.view !== name;
   if (!piecesOf(name).some(isSelected)) {
     const first = piecesOf(name).find((p) => p.line === selected.line && !p.fixed) || piecesOf(name).find((p) => !p.fixed);
