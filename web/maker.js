@@ -52,6 +52,8 @@ const undoStack = [], redoStack = [];
 // The selected data line and the piece of it the arrow keys move.
 let selected = { line: 0, part: 'first place' };
 let drag = null;
+// The piece dropped last, drawn over the board until the check draws it.
+let dropped = null;
 let view = 'board';
 // Each screen's last build, kept while its sources stay the same objects.
 const screens = [null, null];
@@ -133,7 +135,8 @@ function showFindings() {
   const list = $('findings');
   const findings = checked?.findings || [];
   list.replaceChildren(...findings.map((f) => {
-    const item = Object.assign(document.createElement('li'), { textContent: f.text, className: f.error ? 'error' : 'warning' });
+    const item = Object.assign(document.createElement('li'), { textContent: f.text });
+    item.className = f.error ? 'error' : 'warning';
     item.addEventListener('click', () => {
       const d = lineOfFinding(f);
       if (d === null) return;
@@ -180,7 +183,8 @@ function showPictures() {
     const source = work?.pictures[p.bmp];
     item.querySelector('.name').textContent = `${p.bmp} (${p.what}): ` + (source ? `from ${source.name}` : 'missing');
     const screen = screens[p.screen];
-    item.querySelector('.notes').textContent = (screen?.notes || []).filter((n) => source && n.startsWith(source.name + ':')).join('\n');
+    const notes = (screen?.notes || []).filter((n) => source && n.startsWith(source.name + ':'));
+    item.querySelector('.notes').textContent = notes.join('\n');
   }
 }
 
@@ -328,7 +332,8 @@ async function save() {
   }
   const zip = code.FS.readFile('/save.zip');
   code.FS.unlink('/save.zip');
-  const link = Object.assign(document.createElement('a'), { download: 'board.zip', href: URL.createObjectURL(new Blob([zip], { type: 'application/zip' })) });
+  const href = URL.createObjectURL(new Blob([zip], { type: 'application/zip' }));
+  const link = Object.assign(document.createElement('a'), { download: 'board.zip', href });
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   say(checked?.summary ? `Saved board.zip. ${checked.summary}` : 'Saved board.zip.');
@@ -374,7 +379,8 @@ async function restore() {
 
 // ---- The bar ----
 
-$('open-demo').addEventListener('click', () => open(async (replaced) => ({ files: await readFiles(await demoFiles(), replaced) })));
+const demo = async (replaced) => ({ files: await readFiles(await demoFiles(), replaced) });
+$('open-demo').addEventListener('click', () => open(demo));
 $('open-new').addEventListener('click', () => open(starterBoard));
 for (const id of ['pick-files', 'pick-folder']) {
   const input = $(id);
@@ -390,7 +396,8 @@ $('play-button').addEventListener('click', play);
 $('back').addEventListener('click', backToEditing);
 $('save').addEventListener('click', save);
 for (const tab of document.querySelectorAll('#tabs button')) tab.addEventListener('click', () => showView(tab.dataset.view));
-$('piece').replaceChildren(...Array.from({ length: DATA_LINES }, (_, d) => Object.assign(document.createElement('option'), { value: String(d), textContent: lineName(d) })));
+$('piece').replaceChildren(...Array.from({ length: DATA_LINES },
+  (_, d) => Object.assign(document.createElement('option'), { value: String(d), textContent: lineName(d) })));
 $('piece').addEventListener('change', () => {
   const d = Number($('piece').value);
   if (d >= HAIR_LINES && view !== 'title') showView('title');
@@ -414,7 +421,8 @@ window.addEventListener('drop', (e) => {
   } catch {
     say(location.protocol === 'http:' || location.protocol === 'https:'
       ? 'The maker\'s code (maker_code.js, maker_code.wasm) cannot be loaded.'
-      : 'This page must be served over http: serve its folder, for example with python3 -m http.server in it, and open http://localhost:8000/maker.html.');
+      : 'This page must be served over http: serve its folder, for example with python3 -m http.server in it, '
+        + 'and open http://localhost:8000/maker.html.');
     return;
   }
   const kept = await restore();
@@ -425,7 +433,7 @@ window.addEventListener('drop', (e) => {
     showView(selected.line >= HAIR_LINES ? 'title' : view);
     await refresh();
   } else {
-    await open(async (replaced) => ({ files: await readFiles(await demoFiles(), replaced) }));
+    await open(demo);
   }
   state.ready = 'yes';
 })();

@@ -84,8 +84,8 @@ function withNumbers(d, changes) {
 function rewrittenLayout(d, changes) {
   const text = new TextDecoder('latin1').decode(work.layout);
   const heading = text.split('\r')[0];
-  const lines = layout.lines.map((line, i) => line.numbers.map(([v], n) => (i === d && n in changes ? changes[n] : v)).join(' ') +
-    '  ' + lineName(i));
+  const lines = layout.lines.map((line, i) =>
+    line.numbers.map(([v], n) => (i === d && n in changes ? changes[n] : v)).join(' ') + '  ' + lineName(i));
   return new TextEncoder().encode([heading, ...lines, ''].join('\r\n'));
 }
 
@@ -166,6 +166,8 @@ async function rebuild() {
       ? readRgba('/sheet.rgba') : null;
   }
   clearFolder('/board');
+  // With no change waiting, this round drew every piece where it is.
+  if (!stale && !drag) dropped = null;
   drawViews();
   showFindings();
   showPictures();

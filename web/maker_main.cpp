@@ -1,7 +1,7 @@
-// The board maker's code in the page (maker_code.js, maker_code.wasm): zentil-pack's
-// quantizer, layout copy and starter, zentil-check's checks and the archive
-// writer, for maker.html. Files cross through this module's file system;
-// answers are JSON, kept until the next call.
+// The board maker's code in the page (maker_code.js, maker_code.wasm):
+// zentil-pack's quantizer, layout copy and starter, zentil-check's checks
+// and the archive writer, for maker.html. Files cross through this module's
+// file system; answers are JSON, kept until the next call.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -76,7 +76,9 @@ void WriteRgba(const fs::path& path, int width, int height, const std::vector<st
 bool ReadRgba(const fs::path& path, RgbaPicture& picture) {
     const std::vector<std::uint8_t> bytes = ReadAll(path);
     if (bytes.size() < 8) return false;
-    auto get = [&](int at) { return int(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::uint32_t(bytes[at + 3]) << 24); };
+    auto get = [&](int at) {
+        return int(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::uint32_t(bytes[at + 3]) << 24);
+    };
     picture.width = get(0);
     picture.height = get(4);
     if (std::size_t(picture.width) * std::size_t(picture.height) * 4 != bytes.size() - 8) return false;
@@ -201,15 +203,16 @@ EMSCRIPTEN_KEEPALIVE const char* maker_png_refusal(int width, int height) {
 // that is missing, NAME.bmp; the screen's BMP files go to `out`. Answers
 // the notes, or the error that stopped it.
 EMSCRIPTEN_KEEPALIVE const char* maker_pack(const char* folder, int board, const char* out) {
-    const std::span<const pack::Picture> pictures = board ? std::span<const pack::Picture>(pack::kBoard)
-                                                          : std::span<const pack::Picture>(pack::kTitle);
+    const std::span<const pack::Role> pictures = board ? std::span<const pack::Role>(pack::kBoardRoles)
+                                                       : std::span<const pack::Role>(pack::kTitleRoles);
     try {
         std::vector<RgbaPicture> read(pictures.size());
         std::vector<pack::ScreenPicture> sources;
         for (std::size_t i = 0; i < pictures.size(); ++i) {
             const fs::path png = fs::path(folder) / (std::string(pictures[i].png) + ".rgba");
             if (fs::exists(png)) {
-                if (!ReadRgba(png, read[i])) return Answer(Error(std::string(pictures[i].png) + ": is damaged or cut short"));
+                if (!ReadRgba(png, read[i]))
+                    return Answer(Error(std::string(pictures[i].png) + ": is damaged or cut short"));
                 sources.push_back({pictures[i].png, &read[i], pictures[i].keyed, false});
             } else {
                 const fs::path bmp = fs::path(folder) / pictures[i].bmp;
@@ -242,7 +245,8 @@ EMSCRIPTEN_KEEPALIVE const char* maker_view(const char* path, const char* out) {
     try {
         const RgbaPicture picture = BmpAsRgba(ReadAll(path), false);
         WriteRgba(out, picture.width, picture.height, picture.rgba);
-        return Answer("{\"width\":" + std::to_string(picture.width) + ",\"height\":" + std::to_string(picture.height) + "}");
+        return Answer("{\"width\":" + std::to_string(picture.width) + ",\"height\":" + std::to_string(picture.height) +
+                      "}");
     } catch (const std::exception& e) {
         return Answer(Error(e.what()));
     }
@@ -260,7 +264,8 @@ EMSCRIPTEN_KEEPALIVE const char* maker_check(const char* folder, const char* tit
         for (std::size_t i = 0; i < result.findings.size(); ++i) {
             const check::Finding& f = result.findings[i];
             const char* kinds[] = {"none", "sign", "hair", "corner"};
-            out += (i ? ",{" : "{") + std::string("\"file\":") + Quoted(f.file) + ",\"line\":" + std::to_string(f.line) +
+            out += (i ? ",{" : "{") + std::string("\"file\":") + Quoted(f.file) +
+                   ",\"line\":" + std::to_string(f.line) +
                    ",\"error\":" + (f.severity == check::Severity::Error ? "true" : "false") +
                    ",\"text\":" + Quoted(check::FormatFinding(f)) + ",\"kind\":\"" + kinds[f.subject.kind] +
                    "\",\"number\":" + std::to_string(f.subject.number) + "}";

@@ -41,7 +41,8 @@ function pngChunks(bytes) {
     const length = view.getUint32(at);
     if (length > 0x7FFFFFFF || at + 12 + length > bytes.length) throw new PictureRefusal(PNG_DAMAGED);
     const type = String.fromCharCode(...bytes.subarray(at + 4, at + 8));
-    if (pngCrc(bytes.subarray(at + 4, at + 8 + length)) !== view.getUint32(at + 8 + length)) throw new PictureRefusal(PNG_DAMAGED);
+    if (pngCrc(bytes.subarray(at + 4, at + 8 + length)) !== view.getUint32(at + 8 + length))
+      throw new PictureRefusal(PNG_DAMAGED);
     chunks.push({ type, body: bytes.subarray(at + 8, at + 8 + length) });
     if (type === 'IEND') return chunks;
     at += 12 + length;
@@ -75,7 +76,8 @@ async function inflatePng(parts) {
 function pngPasses({ width, height, interlaced }) {
   if (!interlaced) return [{ x0: 0, y0: 0, dx: 1, dy: 1, width, height }];
   const adam7 = [[0, 0, 8, 8], [4, 0, 8, 8], [0, 4, 4, 8], [2, 0, 4, 4], [0, 2, 2, 4], [1, 0, 2, 2], [0, 1, 1, 2]];
-  return adam7.map(([x0, y0, dx, dy]) => ({ x0, y0, dx, dy, width: Math.ceil((width - x0) / dx), height: Math.ceil((height - y0) / dy) }))
+  return adam7.map(([x0, y0, dx, dy]) =>
+    ({ x0, y0, dx, dy, width: Math.ceil((width - x0) / dx), height: Math.ceil((height - y0) / dy) }))
     .filter((p) => p.width > 0 && p.height > 0);
 }
 
@@ -107,7 +109,8 @@ async function decodePng(bytes, sizeRefusal) {
       const filter = raw[at];
       if (filter > 4) throw new PictureRefusal(PNG_DAMAGED);
       for (let x = 0; x < stride; ++x) {
-        const a = x >= pixelBytes ? row[x - pixelBytes] : 0, b = previous[x], c = x >= pixelBytes ? previous[x - pixelBytes] : 0;
+        const a = x >= pixelBytes ? row[x - pixelBytes] : 0, b = previous[x];
+        const c = x >= pixelBytes ? previous[x - pixelBytes] : 0;
         let predictor = 0;
         if (filter === 1) predictor = a;
         else if (filter === 2) predictor = b;

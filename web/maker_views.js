@@ -11,18 +11,21 @@ function piecesOf(name) {
   if (!layout) return [];
   const pieces = [];
   const piece = (d, part, label, move, size, cut, extra = {}) => pieces.push({
-    line: d, part, label, move, size, cut, x: value(d, move[0]), y: value(d, move[1]), w: value(d, size[0]), h: value(d, size[1]),
+    line: d, part, label, move, size, cut,
+    x: value(d, move[0]), y: value(d, move[1]), w: value(d, size[0]), h: value(d, size[1]),
     cutFrom: cut && [value(d, cut[0]), value(d, cut[1])], ...extra,
   });
   if (name === 'title') {
-    for (let k = 0; k < 3; ++k) piece(HAIR_LINES + k, 'place', SIGN_NAMES[k].replace('sign frame', 'sign'), [4, 5], [2, 3], [0, 1], { dashed: k < 2 });
+    for (let k = 0; k < 3; ++k)
+      piece(HAIR_LINES + k, 'place', SIGN_NAMES[k].replace('sign frame', 'sign'), [4, 5], [2, 3], [0, 1], { dashed: k < 2 });
   } else if (name === 'board') {
     const corner = checked?.corner || [0, 0];
     pieces.push({ line: -1, part: 'corner', label: 'corner', x: 0, y: 0, w: corner[0], h: corner[1], fixed: true });
     for (let d = 0; d < HAIR_LINES; ++d) {
-      piece(d, 'first place', `${d + 1}`, [10, 11], [2, 3], [0, 1]);
-      piece(d, 'second place', `${d + 1}b`, [12, 13], [6, 7], [4, 5]);
-      piece(d, 'toggled place', `${d + 1}t`, [8, 9], [2, 3], [0, 1], { dashed: true });
+      // The first place last, on top: a press on a hair's stroke takes it.
+      piece(d, 'toggled place', `${d + 1}t`, [8, 9], [2, 3], [0, 1], { dashed: true, shape: [0, 1] });
+      piece(d, 'second place', `${d + 1}b`, [12, 13], [6, 7], [4, 5], { shape: [4, 5] });
+      piece(d, 'first place', `${d + 1}`, [10, 11], [2, 3], [0, 1], { shape: [0, 1] });
     }
   } else {
     for (let d = 0; d < HAIR_LINES; ++d) {
@@ -70,6 +73,11 @@ function drawView(name) {
   const g = canvas.getContext('2d');
   g.clearRect(0, 0, canvas.width, canvas.height);
   if (background) g.putImageData(background, 0, 0);
+  const moving = drag?.piece || dropped;
+  if (name === 'board' && moving?.shape) {
+    const now = piecesOf(name).find((p) => p.line === moving.line && p.part === moving.part);
+    if (now) drawDragged(g, now);
+  }
   const bad = flagged();
   g.font = '11px sans-serif';
   g.lineWidth = 1;
@@ -90,6 +98,30 @@ function drawView(name) {
       for (const [hx, hy] of corners(p)) g.fillRect(hx - HANDLE, hy - HANDLE, HANDLE * 2, HANDLE * 2);
   }
   g.setLineDash([]);
+}
+
+// The hair sheet with its white see-through, for drawing a dragged shape.
+let shapes = null;
+function shapesPicture() {
+  const sheet = backgrounds.sheet;
+  if (!sheet) return null;
+  if (shapes?.sheet === sheet) return shapes.canvas;
+  const pixels = new Uint8ClampedArray(sheet.data);
+  for (let i = 0; i < pixels.length; i += 4)
+    if (pixels[i] === 255 && pixels[i + 1] === 255 && pixels[i + 2] === 255) pixels[i + 3] = 0;
+  const canvas = Object.assign(document.createElement('canvas'), { width: sheet.width, height: sheet.height });
+  canvas.getContext('2d').putImageData(new ImageData(pixels, sheet.width, sheet.height), 0, 0);
+  shapes = { sheet, canvas };
+  return canvas;
+}
+
+// A shape being dragged (or just dropped) is drawn where it is now at once;
+// the board under it follows when the check has drawn it anew.
+function drawDragged(g, p) {
+  const sheet = shapesPicture();
+  if (!sheet || p.w <= 0 || p.h <= 0) return;
+  const [left, top] = p.shape.map((n) => value(p.line, n));
+  g.drawImage(sheet, left, top, p.w, p.h, p.x, p.y, p.w, p.h);
 }
 
 function corners(p) {
@@ -147,7 +179,8 @@ function defaultPart(line) {
 
 function showView(name) {
   view = name;
-  for (const tab of document.querySelectorAll('#tabs button')) tab.setAttribute('aria-selected', String(tab.dataset.view === name));
+  for (const tab of document.querySelectorAll('#tabs button'))
+    tab.setAttribute('aria-selected', String(tab.dataset.view === name));
   for (const box of document.querySelectorAll('.view')) box.hidden = box.dataset.view !== name;
   if (!piecesOf(name).some(isSelected)) {
     const first = piecesOf(name).find((p) => p.line === selected.line && !p.fixed) || piecesOf(name).find((p) => !p.fixed);
@@ -177,7 +210,10 @@ for (const [name, canvas] of Object.entries(canvases)) {
     drag.undone = true;
     setNumbers(drag.piece.line, moved(drag.piece, drag.mode, dx, dy));
   });
-  const end = () => (drag = null);
+  const end = () => {
+    if (drag?.undone) dropped = drag.piece;
+    drag = null;
+  };
   canvas.addEventListener('pointerup', end);
   canvas.addEventListener('pointercancel', end);
 }

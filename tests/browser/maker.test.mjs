@@ -226,7 +226,7 @@ test('arrow keys nudge the piece, the numbers follow, and every change undoes an
   }
 });
 
-test('the corner handles resize a piece, the top and left ones cutting its picture from further in', async () => {
+test('the corner handles resize a piece, the top and left ones cutting its picture from further in; the start button drags on the title page', async () => {
   const maker = await openMaker();
   const { page } = maker;
   try {
@@ -249,6 +249,18 @@ test('the corner handles resize a piece, the top and left ones cutting its pictu
       await idle(page);
       assert.deepEqual(await numbers(), expected(before), `the ${handle} handle`);
     }
+    // The start button on the title page: its place moves, its cut-out stays.
+    await page.click('#tabs button[data-view="title"]');
+    await page.selectOption('#piece', '16');
+    const button = () => Promise.all([0, 1, 2, 3, 4, 5].map((n) => number(page, 16, n)));
+    const [left, top, width, height, x, y] = await button();
+    const title = await page.$eval('#view-title', (c) => c.getBoundingClientRect().toJSON());
+    await page.mouse.move(title.left + x + width / 2, title.top + y + height / 2);
+    await page.mouse.down();
+    await page.mouse.move(title.left + x + width / 2 - 30, title.top + y + height / 2 + 12, { steps: 3 });
+    await page.mouse.up();
+    await idle(page);
+    assert.deepEqual(await button(), [left, top, width, height, x - 30, y + 12]);
     assert.deepEqual(maker.errors, []);
   } finally {
     await maker.close();
