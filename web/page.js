@@ -28,7 +28,9 @@ let instances = 0;
 async function playBoard(files) {
   showCheck([], null);
   const mine = ++instances;
-  const toy = await createZentil({ print: (text) => console.log(text), printErr: (text) => console.warn(text) });
+  const made = firstToy || newToy();
+  firstToy = null;
+  const toy = await made;
   if (mine !== instances) return;
   window.Module?._zentil_stop();
   window.Module = toy;
@@ -101,17 +103,23 @@ function showNotice() {
 }
 
 // The toy's code is loaded: zentil.js makes instances of the toy
-// (createZentil), one for each board.
+// (createZentil), one for each board. The first is made as soon as the code
+// is there, while the first board is still being read.
 let codeLoaded;
 const ready = new Promise((resolve) => {
   codeLoaded = resolve;
 });
+let firstToy = null;
+const newToy = () => createZentil({ print: (text) => console.log(text), printErr: (text) => console.warn(text) });
 
 if (served) {
   const code = document.createElement('script');
   code.src = 'zentil.js';
   code.async = true;
-  code.onload = codeLoaded;
+  code.onload = () => {
+    firstToy = newToy();
+    codeLoaded();
+  };
   document.body.append(code);
   const link = new URLSearchParams(location.search).get('board');
   openBoard(link ? linkedBoard(link) : demoBoard);

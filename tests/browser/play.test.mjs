@@ -121,7 +121,9 @@ test('the first pointer move paints the title', async () => {
 });
 
 test('the sign changes within 1.2 s', async () => {
-  const title = await canvasPicture(page);
+  // The title as the first move painted it: on a busy machine the canvas
+  // may already show a later sign frame by now.
+  const title = nativeShot();
   await page.waitForFunction((n) => window.uploads.length > n, titleUploads, { timeout: 3000 });
   const changedAt = await page.evaluate((n) => window.uploads[n], titleUploads);
   const elapsed = Math.round(changedAt - titleMove);

@@ -84,6 +84,8 @@ private:
     static constexpr int kUploadStep = 8;
     TRect UploadArea(const std::vector<TRect>& changes);
     void Queue(const Event& event);
+    // A pointer event at page pixel `at`; the button counts for a press.
+    void QueuePointer(EventKind kind, TPoint at, TMouseButton button, TShiftState shift);
 
     std::function<void()> resume_;
     long resumeTimeout_ = 0;  // the browser's timeout that resumes the loop, when set
@@ -291,34 +293,28 @@ void WebBackend::Queue(const Event& event) {
     resume_();
 }
 
-void WebBackend::OnPointerMove(int windowX, int windowY, int dx, int dy, TShiftState shift) {
-    const TPoint p = locked_ ? pointer_.MoveBy(dx, dy) : pointer_.MoveTo(windowX, windowY);
+void WebBackend::QueuePointer(EventKind kind, TPoint at, TMouseButton button, TShiftState shift) {
     Event event;
-    event.kind = EventKind::MouseMove;
-    event.x = p.X;
-    event.y = p.Y;
+    event.kind = kind;
+    event.x = at.X;
+    event.y = at.Y;
+    event.button = button;
     event.shift = shift;
     Queue(event);
 }
 
+void WebBackend::OnPointerMove(int windowX, int windowY, int dx, int dy, TShiftState shift) {
+    const TPoint p = locked_ ? pointer_.MoveBy(dx, dy) : pointer_.MoveTo(windowX, windowY);
+    QueuePointer(EventKind::MouseMove, p, TMouseButton::mbLeft, shift);
+}
+
 void WebBackend::OnTouchMove(int pageX, int pageY) {
     pointer_.Warp(pageX, pageY);
-    const TPoint p = pointer_.Position();
-    Event event;
-    event.kind = EventKind::MouseMove;
-    event.x = p.X;
-    event.y = p.Y;
-    Queue(event);
+    QueuePointer(EventKind::MouseMove, pointer_.Position(), TMouseButton::mbLeft, 0);
 }
 
 void WebBackend::OnTouchPress(int button) {
-    const TPoint p = pointer_.Position();
-    Event event;
-    event.kind = EventKind::MouseDown;
-    event.x = p.X;
-    event.y = p.Y;
-    event.button = button == 2 ? TMouseButton::mbRight : TMouseButton::mbLeft;
-    Queue(event);
+    QueuePointer(EventKind::MouseDown, pointer_.Position(), button == 2 ? TMouseButton::mbRight : TMouseButton::mbLeft, 0);
 }
 
 void WebBackend::OnPointerDown(int button, int windowX, int windowY, TShiftState shift) {
@@ -327,13 +323,8 @@ void WebBackend::OnPointerDown(int button, int windowX, int windowY, TShiftState
     // go takes it again); the click itself counts, where the pointer is.
     const bool takeLock = !locked_;
     const TPoint p = locked_ ? pointer_.Position() : pointer_.MoveTo(windowX, windowY);
-    Event event;
-    event.kind = EventKind::MouseDown;
-    event.x = p.X;
-    event.y = p.Y;
-    event.button = button == 0 ? TMouseButton::mbLeft : button == 1 ? TMouseButton::mbMiddle : TMouseButton::mbRight;
-    event.shift = shift;
-    Queue(event);
+    QueuePointer(EventKind::MouseDown, p,
+                 button == 0 ? TMouseButton::mbLeft : button == 1 ? TMouseButton::mbMiddle : TMouseButton::mbRight, shift);
     // Asked for once the click was handled and presented, so the browser's
     // work on the lock does not compete with that present (the start click
     // repaints the whole page); not when the click opened the error box or
