@@ -134,9 +134,11 @@ node-modules:
 
 # Figures of the page in chromium: each present beside the browser's floor
 # (the bare upload of the same rectangle, and the native conversion for a
-# whole page), pointer latency, code size and load times.
+# whole page), pointer latency, code size and load times; then a big board
+# opened as one .zip against its loose files.
 bench-web: build web node-modules
 	@node bench/web/run.mjs $(BUILD) $(WEB_BUILD)
+	@node bench/web/archive.mjs $(BUILD) $(WEB_BUILD)
 
 # The release files in $(DIST): the Windows zip, the Debian package and the
 # page's zip.

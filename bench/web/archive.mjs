@@ -7,7 +7,8 @@
 //
 //   node bench/web/archive.mjs [BUILD] [WEB_BUILD]      BENCH_ARCHIVE_PICKS=N (default 5)
 import { spawnSync } from 'node:child_process';
-import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { deflateRawSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { serve, launch } from '../../tests/browser/harness.mjs';
@@ -66,7 +67,11 @@ try {
 
   // The board check, which would run on the page's thread for the big
   // board once it starts, stays out: the same for both ways of opening it.
-  const server = await serve(webBuild, { routes: { '/check.js': { body: 'var createCheck;', headers: { 'Content-Type': 'text/javascript' } } } });
+  const texture = readFileSync(path.join(loose, 'tekstura.bmp'));
+  const server = await serve(webBuild, { routes: {
+    '/check.js': { body: 'var createCheck;', headers: { 'Content-Type': 'text/javascript' } },
+    '/texture.deflate': { body: deflateRawSync(texture, { level: 9 }) },
+  } });
   const browser = await launch();
   const page = browser.context.pages()[0] || (await browser.context.newPage());
   // The time from a pick to the start of the board it brings, read in the
@@ -92,18 +97,29 @@ try {
     if (message) throw new Error(`the page said: ${message}`);
     return page.evaluate(() => window.pickTime);
   };
-  const times = { loose: [], zip: [] };
+  // The inflater alone: the texture deflated as the zip holds it, streamed
+  // through DecompressionStream from a Blob, its output counted.
+  const inflaterTime = async () => page.evaluate(async () => {
+    const packed = await (await fetch('texture.deflate')).blob();
+    const started = performance.now();
+    const reader = packed.stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+    while (!(await reader.read()).done);
+    return performance.now() - started;
+  });
+  const times = { loose: [], zip: [], inflater: [] };
   for (let i = 0; i < picks; ++i) {
     times.loose.push(await pickTime(names.map((name) => path.join(loose, name))));
     times.zip.push(await pickTime(zip));
+    times.inflater.push(await inflaterTime());
   }
   await browser.close();
   await server.close();
-  const [looseMs, zipMs] = [median(times.loose), median(times.zip)];
+  const [looseMs, zipMs, inflaterMs] = [median(times.loose), median(times.zip), median(times.inflater)];
   const ratio = zipMs / looseMs;
   console.log(`big board (texture 58 MB, zip ${(spawnSync('stat', ['-c', '%s', zip], { encoding: 'utf8' }).stdout.trim() / 1e6).toFixed(1)} MB), median of ${picks} picks:`);
   console.log(`  loose files  ${looseMs.toFixed(0)} ms   (${times.loose.map((t) => t.toFixed(0)).join(', ')})`);
   console.log(`  one .zip     ${zipMs.toFixed(0)} ms   (${times.zip.map((t) => t.toFixed(0)).join(', ')})`);
+  console.log(`  the inflater alone on the texture ${inflaterMs.toFixed(0)} ms   (${times.inflater.map((t) => t.toFixed(0)).join(', ')}): ${(inflaterMs / looseMs).toFixed(2)} x the loose files`);
   console.log(`  ratio        ${ratio.toFixed(2)}   target <= ${target}: ${ratio <= target ? 'met' : 'NOT met'}`);
 } finally {
   rmSync(work, { recursive: true, force: true });

@@ -22,15 +22,17 @@ e2e_require
 wine_start_x
 WINEDEBUG=-all,trace+msgbox
 wine_prefix startbox
+E2E_WINDOW=none  # no window of the toy: every window named Zentil is a box
 
 # Starts `zentil.exe WORDS...` from FOLDER as Explorer would, expects one
 # box saying TEXT (as Wine's trace writes it: a line end as \n), presses it
-# away and expects STATUS.
+# away and expects STATUS. PROGRAM is the path of zentil.exe.
 boxed() {  # FOLDER PROGRAM STATUS TEXT WORDS...
     local folder=$1 program=$2 want=$3 text=$4
     shift 4
     E2E_LOG="$E2E_WORK/box.log"
-    (cd "$folder" && exec "$WINE" start /wait /unix "$program" "$@") >"$E2E_WORK/box.out" 2>"$E2E_LOG" &
+    # start /unix starts it in Wine's own folder unless /d names one.
+    "$WINE" start /d "Z:${folder//\//\\}" /wait /unix "$program" "$@" >"$E2E_WORK/box.out" 2>"$E2E_LOG" &
     E2E_PID=$!
     box_up() { box=$(e2e_box); }
     e2e_poll box_up || e2e_fail "zentil.exe $* showed no box within ${E2E_WAIT}s"

@@ -99,5 +99,6 @@ printf '%s\n' "$help" | awk -v version="$version" -v mansec="$section" -v shelf=
     if (guide != "") { print ".PP"; print "The board authors\\(aq guide, with the rules of a board and of a board archive:"; print ".IR " text(guide) " ." }
   }
 ' > "$tmp"
+chmod 0644 "$tmp"
 mv "$tmp" "$out"
 trap - EXIT
