@@ -91,6 +91,12 @@ constexpr std::array<std::array<std::uint32_t, 256>, 8> kCrcTables = [] {
 
 }  // namespace
 
+std::vector<std::string> ArchiveReading::EntryNames() const {
+    std::vector<std::string> names;
+    for (const Entry& e : entries_) names.push_back(e.name);
+    return names;
+}
+
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
     const auto& t = kCrcTables;
     std::uint32_t c = ~crc;

@@ -75,6 +75,9 @@ public:
     // refused).
     const std::string& Refusal() const { return refusal_; }
     std::uint64_t Entries() const { return entries_.size(); }
+    // The names of the entries read from the directory, as recorded, in its
+    // order: all of them unless a refusal stopped the directory's reading.
+    std::vector<std::string> EntryNames() const;
     board_source::Files TakeFiles() { return std::move(files_); }
 
 private:

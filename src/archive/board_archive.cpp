@@ -109,7 +109,7 @@ BoardArchive ReadBoardArchive(const std::string& path) {
         }
         reading.Filled(whole, got);
     }
-    return {reading.TakeFiles(), reading.Entries(), reading.Refusal()};
+    return {reading.TakeFiles(), reading.Entries(), reading.Refusal(), reading.EntryNames()};
 }
 
 }  // namespace archive

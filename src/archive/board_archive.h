@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "archive/archive_reading.h"
 #include "platform/board_source.h"
@@ -16,6 +17,7 @@ struct BoardArchive {
     board_source::Files files;  // the board files it holds, by bare name
     std::uint64_t entries = 0;  // all its entries, board files or not
     std::string refusal;        // why it is refused; empty when it is not
+    std::vector<std::string> names;  // its entries' names as recorded, as far as its directory was read
 };
 
 // Reads the archive at `path` (UTF-8), a plain file (a device or a pipe is

@@ -32,7 +32,6 @@
 #include "layout_copy.h"
 #include "screen.h"
 #include "starter.h"
-#include "zip_names.h"
 
 namespace fs = std::filesystem;
 
@@ -101,7 +100,7 @@ std::string Listed(const std::vector<std::string>& names) {
 std::string Besides(const fs::path& archive) {
     std::vector<std::string> others;
     // A board file may stand in a folder of the archive; the folder's own entry is another.
-    for (const std::string& name : pack::ZipEntryNames(archive))
+    for (const std::string& name : archive::ReadBoardArchive(archive.string()).names)
         if (!kOutputs.count(name.substr(name.rfind('/') + 1))) others.push_back(name);
     if (others.empty()) return "";
     return " (it holds " + Listed(others) + " besides the board's files)";
