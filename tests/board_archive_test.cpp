@@ -156,7 +156,7 @@ std::string PlayScript(const fs::path& dir) {
     std::string script = Text(dir / "made");
     const std::size_t esc = script.rfind("key esc");
     EXPECT_NE(esc, std::string::npos) << script;
-    return script.insert(esc, "state\nshot board.png\n");
+    return script.insert(esc, "state\nshot " + (dir / "board.png").string() + "\n");
 }
 
 // What a replay of `script` from `board` gave: its output and its shot.
@@ -168,8 +168,8 @@ struct Replayed {
 Replayed Replay(const fs::path& dir, const fs::path& board, const std::string& script) {
     fixtures::WriteText((dir / "script").string(), script);
     Replayed r{RunIn(dir, Program("zentil-replay") + " -C " + Quoted(board) + " script"), {}};
-    // A folder is entered, so its shot lands there; an archive's beside the script.
-    const fs::path shot = fs::is_directory(board) ? board / "board.png" : dir / "board.png";
+    // Beside the board, whether a folder was entered or an archive read.
+    const fs::path shot = dir / "board.png";
     r.shot = Slurp(shot);
     fs::remove(shot);
     return r;

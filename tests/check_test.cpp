@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "check.h"
+#include "common/replay_script.h"
 #include "fixtures.h"
 #include "named_cases.h"
 #include "platform/bitmap.h"
@@ -89,6 +90,22 @@ void PaintWhiteGrey(const fs::path& path) {
     for (std::uint8_t& v : p.pixels)
         if (v == source) v = target;
     Save(path, p);
+}
+
+// Writes a picture whose colour table holds its first `entries` colours only.
+void SaveWithShortTable(const fs::path& path, const Indexed& p, std::uint32_t entries) {
+    std::vector<std::uint8_t> bytes = fixtures::Bmp8(p.width, p.height, p.table, [&](int x, int y) {
+        return p.pixels[std::size_t(y) * std::size_t(p.width) + std::size_t(x)];
+    });
+    const auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+    };
+    const std::size_t cut = 54 + 4 * std::size_t(entries);
+    bytes.erase(bytes.begin() + std::ptrdiff_t(cut), bytes.begin() + 54 + 4 * 256);
+    put32(2, std::uint32_t(bytes.size()));  // the file's size
+    put32(10, std::uint32_t(cut));          // where the pixels begin
+    put32(46, entries);                     // the colours the table holds
+    fixtures::WriteFile(path.string(), bytes);
 }
 
 // A 24-bit BMP of one colour.
@@ -187,7 +204,13 @@ struct Broken {
     check::Severity severity;
     std::string says;  // a piece of the finding's text
     int exitStatus;
+    std::size_t findings = 1;  // all of them; the one looked at is the first about `file`
 };
+
+void RemoveAll(const fs::path& d) {
+    for (std::string_view name : {"zentil.dat", "napis.bmp", "kurzor1.bmp", "brko.bmp", "brki.bmp", "tekstura.bmp", "kurzor2.bmp"})
+        fs::remove(d / name);
+}
 
 // The demo layout: line 2 is hair 1, line 15 hair 14, lines 16 to 18 the
 // sign frames and the start button.
@@ -360,14 +383,87 @@ std::vector<Broken> BrokenBoards() {
          },
          "kurzor2.bmp", 0, Severity::Warning, "colours the board palette (brko.bmp) lacks", 1},
         {"MissingPointerPicture", [](const fs::path& d) { fs::remove(d / "kurzor2.bmp"); }, "kurzor2.bmp", 0,
-         Severity::Error, "shows \"Cannot open file kurzor2.bmp.\" at the start click", 2},
+         Severity::Error,
+         "shows \"Cannot open file kurzor2.bmp.\" at the start click; the board is not drawn until the first click "
+         "on a hair, and the board pointer never is",
+         2},
+        {"MissingHairSheet", [](const fs::path& d) { fs::remove(d / "brki.bmp"); }, "brki.bmp", 0, Severity::Error,
+         "at the start click; the board is not drawn, and without the hair sheet no click toggles a hair, so it never is",
+         2},
+        {"EmptyFolder", RemoveAll, "", 0, Severity::Error,
+         "the folder holds none of the board's seven files (zentil.dat and six pictures): zentil started here with no "
+         "FOLDER plays the demo board installed with it instead; named as its FOLDER, it shows \"Cannot open file "
+         "napis.bmp.\" at start",
+         2},
+        {"TwoBrokenTitlePictures",
+         [](const fs::path& d) {
+             fs::remove(d / "napis.bmp");
+             fixtures::WriteText((d / "kurzor1.bmp").string(), "BM");
+         },
+         "kurzor1.bmp", 0, Severity::Error,
+         "the program would show \"Stream read error.\" at start, once napis.bmp, which fails before it, is mended", 2,
+         2},
+        {"BrokenTitlePictureAndLayout",
+         [](const fs::path& d) {
+             fs::remove(d / "kurzor1.bmp");
+             fs::remove(d / "zentil.dat");
+         },
+         "zentil.dat", 0, Severity::Error,
+         "the program would show \"File not found.\" at start, once kurzor1.bmp, which fails before it, is mended", 2,
+         2},
+        {"TwoBrokenBoardPictures",
+         [](const fs::path& d) {
+             fs::remove(d / "tekstura.bmp");
+             fs::remove(d / "kurzor2.bmp");
+         },
+         "kurzor2.bmp", 0, Severity::Error,
+         "the program would show \"Cannot open file kurzor2.bmp.\" at the start click, once tekstura.bmp, which fails "
+         "before it, is mended",
+         2, 2},
+        {"PictureNamedInOtherCase",
+         [](const fs::path& d) { fs::rename(d / "tekstura.bmp", d / "Tekstura.bmp"); }, "tekstura.bmp", 0,
+         Severity::Error,
+         "(the folder holds Tekstura.bmp, whose name differs only in letter case: the program opens tekstura.bmp "
+         "exactly as written here)",
+         2},
+        {"LayoutNamedInOtherCase",
+         [](const fs::path& d) { fs::rename(d / "zentil.dat", d / "ZENTIL.DAT"); }, "zentil.dat", 0, Severity::Error,
+         "shows \"File not found.\" at start; no hair and no sign is read (the folder holds ZENTIL.DAT, whose name "
+         "differs only in letter case",
+         2},
+        {"HairSheetTableTooShort",
+         [](const fs::path& d) {
+             // Hair 1's black strokes drawn with the first index past the
+             // table, which reads as black all the same.
+             const LayoutText t(d);
+             Indexed sheet = Load(d / "brki.bmp");
+             const std::uint8_t past = std::uint8_t(*std::max_element(sheet.pixels.begin(), sheet.pixels.end()) + 1);
+             for (int y = 0; y < t.Number(2, 3); ++y)
+                 for (int x = 0; x < t.Number(2, 2); ++x) {
+                     std::uint8_t& v = sheet.at(t.Number(2, 0) + x, t.Number(2, 1) + y);
+                     if (sheet.table[v] == PALETTEENTRY{0, 0, 0, 0}) v = past;
+                 }
+             SaveWithShortTable(d / "brki.bmp", sheet, past);
+         },
+         "brki.bmp", 0, Severity::Error,
+         "entries; those pixels show black, and black is what a click toggles: in a hair's first shape they are "
+         "clickable",
+         1},
+        {"SecondShapeOverAnotherHairsStroke",
+         [](const fs::path& d) {
+             LayoutText t(d);
+             t.Set(3, 12, t.Get(2, 10)).Set(3, 13, std::to_string(t.Number(2, 11) + 80)).Write();
+         },
+         "zentil.dat", 3, Severity::Warning,
+         "clickable black pixels of hair 1, which hide under it yet still toggle hair 1 when clicked", 1},
         {"PictureLeftAsItsPng",
          [](const fs::path& d) {
              fs::remove(d / "tekstura.bmp");
              fixtures::WriteText((d / "tekstura.png").string(), "drawn, not packed");
          },
          "tekstura.bmp", 0, Severity::Error,
-         "shows \"Cannot open file tekstura.bmp.\" at the start click; the board is not drawn (the folder holds "
+         "shows \"Cannot open file tekstura.bmp.\" at the start click; the board is not drawn until the first click "
+         "on a hair, which draws it without its texture, and the board pointer never is (the folder holds "
          "tekstura.png: zentil-pack makes the board's pictures of it",
          2},
         {"MissingLayout", [](const fs::path& d) { fs::remove(d / "zentil.dat"); }, "zentil.dat", 0, Severity::Error,
@@ -397,13 +493,15 @@ TEST_P(CheckBroken, GivesExactlyItsFinding) {
     CopyDemo(dir.Path());
     c.breakIt(dir.Path());
     const check::Result result = check::CheckFolder(dir.Path());
-    ASSERT_EQ(result.findings.size(), 1u) << [&] {
+    ASSERT_EQ(result.findings.size(), c.findings) << [&] {
         std::string all;
         for (const auto& f : result.findings) all += check::FormatFinding(f) + "\n";
         return all;
     }();
-    const check::Finding& f = result.findings[0];
-    EXPECT_EQ(f.file, c.file);
+    const auto about = std::find_if(result.findings.begin(), result.findings.end(),
+                                    [&](const check::Finding& f) { return f.file == c.file; });
+    ASSERT_NE(about, result.findings.end()) << "no finding about " << c.file;
+    const check::Finding& f = *about;
     EXPECT_EQ(f.line, c.line);
     EXPECT_EQ(f.severity, c.severity);
     EXPECT_NE(f.text.find(c.says), std::string::npos) << check::FormatFinding(f);
@@ -411,6 +509,40 @@ TEST_P(CheckBroken, GivesExactlyItsFinding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Check, CheckBroken, ::testing::ValuesIn(BrokenBoards()), CaseName());
+
+// The count of hidden click pixels is the program's own: on the board as it
+// drew it, hair 1's black pixels that no longer show black once hair 2's
+// second shape lies over them.
+TEST(CheckCover, CountsThePixelsTheBoardNoLongerShowsBlack) {
+    fixtures::TempDir dir;
+    CopyDemo(dir.Path());
+    const check::Result before = check::CheckFolder(dir.Path());
+    LayoutText t(dir.Path());
+    t.Set(3, 12, t.Get(2, 10)).Set(3, 13, std::to_string(t.Number(2, 11) + 80)).Write();
+    const check::Result after = check::CheckFolder(dir.Path());
+    ASSERT_EQ(after.findings.size(), 1u);
+
+    // Hair 1's black pixels on the page, from the sheet and the layout.
+    TBitmap sheet;
+    sheet.LoadFromFile((dir.Path() / "brki.bmp").string());
+    const THairItem& hair = after.hairs[1];
+    auto hidden = [&](const check::Page& page) {
+        long long count = 0;
+        for (int y = hair.ShapeA.Top; y < hair.ShapeA.Bottom; ++y)
+            for (int x = hair.ShapeA.Left; x < hair.ShapeA.Right; ++x) {
+                if (sheet.PixelColor(x, y) != RGB(0, 0, 0)) continue;
+                const int px = hair.PosA.X + x - hair.ShapeA.Left, py = hair.PosA.Y + y - hair.ShapeA.Top;
+                const PALETTEENTRY& e = page.palette[page.pixels[std::size_t(py) * check::kPageWidth + std::size_t(px)]];
+                count += e.peRed || e.peGreen || e.peBlue;
+            }
+        return count;
+    };
+    const long long newlyHidden = hidden(after.board) - hidden(before.board);
+    ASSERT_GT(newlyHidden, 0);
+    EXPECT_NE(after.findings[0].text.find("puts its second shape over " + std::to_string(newlyHidden) + " of the "),
+              std::string::npos)
+        << after.findings[0].text;
+}
 
 // --- the clicks a player makes: zentil-check --script and --points ---
 
@@ -435,22 +567,29 @@ TEST_P(CheckScript, PlayedItTogglesEveryHair) {
     CopyDemo(board);
     c.breakIt(board);
     const fs::path build = ZENTIL_BINARY_DIR;
-    const fixtures::Ran check = fixtures::RunCommand(Quoted(build / "zentil-check") + " --points --script " + Quoted(dir.Path() / "script") +
-                              " " + Quoted(board) + " 2>&1");
+    // Asks for the state just before the script ends the program.
+    const fixtures::Ran check = fixtures::RunCommand(Quoted(build / "zentil-check") + " --points --script " +
+                                                     Quoted(dir.Path() / "script") + " --then state " + Quoted(board) +
+                                                     " 2>&1");
     ASSERT_EQ(check.status, c.unclickable ? 1 : 0) << check.out;
 
     std::ifstream in(dir.Path() / "script");
-    std::string script, line, moves;
+    std::string line, moves;
+    std::vector<std::string> lines;
     while (std::getline(in, line)) {
-        // Asks for the state just before the script ends the program.
-        if (line == "key esc") script += "state\n";
-        script += line + "\n";
-        if (line.rfind("down left ", 0) == 0) moves += line.substr(10) + "\n";
+        const script::Line read = script::ReadLine(line);
+        EXPECT_EQ(read.error, "") << line;
+        if (read.step && read.step->command == script::Command::Down)
+            moves += std::to_string(read.step->at.X) + " " + std::to_string(read.step->at.Y) + "\n";
+        lines.push_back(line);
     }
-    ASSERT_EQ(script.substr(script.size() - 14), "state\nkey esc\n") << script;
-    fixtures::WriteText((dir.Path() / "with-state").string(), script);
+    // The state, then the line that says where lines to add go, then the end.
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], "state");
+    EXPECT_NE(lines[lines.size() - 2].find("go before this one"), std::string::npos) << lines[lines.size() - 2];
+    EXPECT_EQ(lines.back(), "key esc");
     const fixtures::Ran play = fixtures::RunCommand(Quoted(build / "zentil-replay") + " -C " + Quoted(board) + " " +
-                             Quoted(dir.Path() / "with-state") + " 2>&1");
+                                                    Quoted(dir.Path() / "script") + " 2>&1");
     ASSERT_EQ(play.status, 0) << play.out;
     EXPECT_NE(play.out.find("\"FInTitle\":false"), std::string::npos) << "the board is open";
     std::string toggles;
@@ -460,6 +599,7 @@ TEST_P(CheckScript, PlayedItTogglesEveryHair) {
     if (c.unclickable) expected[std::size_t(c.unclickable - 1)] = '-';
     EXPECT_EQ(toggles, expected);
     EXPECT_NE(play.out.find("ended"), std::string::npos) << "Esc ends the program";
+    EXPECT_EQ(play.out.find("zentil-replay:"), std::string::npos) << "nothing follows the end";
 
     // --points: the start, then each hair's point, those the script clicks.
     std::istringstream points(check.out);
@@ -481,6 +621,37 @@ TEST_P(CheckScript, PlayedItTogglesEveryHair) {
         }
     }
     EXPECT_EQ(clicked, moves);
+}
+
+// --then adds commands of the replay script, in order, before the Esc; a
+// line that is none is a mistake on the command line, and nothing is written.
+TEST(CheckScriptThen, AddsItsLinesBeforeTheEndOrRefusesThem) {
+    fixtures::TempDir dir;
+    const std::string check = Quoted(fs::path(ZENTIL_BINARY_DIR) / "zentil-check");
+    const fixtures::Ran ran = fixtures::RunCommand(check + " --script " + Quoted(dir.Path() / "s") +
+                                                   " --then 'shot ../board one.png' --then 'key F shift' --then wait\\ 40 " +
+                                                   Quoted(kDemo) + " 2>&1");
+    EXPECT_EQ(ran.status, 0) << ran.out;
+    std::ifstream in(dir.Path() / "s");
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("shot ../board one.png\nkey F shift\nwait 40\n# "), std::string::npos) << text;
+
+    struct Bad {
+        std::string options, says;
+    };
+    const Bad bad[] = {
+        {"--script " + Quoted(dir.Path() / "t") + " --then jump", "'--then jump': unknown command 'jump'"},
+        {"--script " + Quoted(dir.Path() / "t") + " --then 'move 1'", "'--then move 1': usage: move X Y"},
+        {"--script " + Quoted(dir.Path() / "t") + " --then '# note'", "'--then # note': not a command of the replay script"},
+        {"--then state", "'--then' adds to a script: give '--script' too"},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.options);
+        const fixtures::Ran r = fixtures::RunCommand(check + " " + b.options + " " + Quoted(kDemo) + " 2>&1");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out.rfind("zentil-check: " + b.says + "\n", 0), 0u) << r.out;
+        EXPECT_FALSE(fs::exists(dir.Path() / "t"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Check, CheckScript,

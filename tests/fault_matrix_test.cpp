@@ -403,13 +403,11 @@ TEST(FaultMatrix, EveryBadFileGivesItsMessageKeepsWhatLoadedBeforeAndTheProgramR
         const int failing = row.message.empty() ? NoneFails : FileIndex(row.file);
         const bool boardFileFails = failing >= FirstBoardFile && failing < NoneFails;
         const std::string shot = scratch / "after-start.png";
-        const Outcome run =
-            RunReplay(content.Path(),
-                      "state\n"
-                      "move 600 500\n"
-                      "wait 1000\n" +
-                          StartClick + "shot " + shot + "\nstate\n" + LaterEvents + "state\nkey esc\nstate\n",
-                      scratch);
+        const std::string toEsc = "state\n"
+                                  "move 600 500\n"
+                                  "wait 1000\n" +
+                                  StartClick + "shot " + shot + "\nstate\n" + LaterEvents + "state\nkey esc\n";
+        const Outcome run = RunReplay(content.Path(), toEsc + "state\n", scratch);
 
         EXPECT_EQ(run.status, 0) << run.err;
         // The one message goes to standard error as well, naming the broken
@@ -418,6 +416,12 @@ TEST(FaultMatrix, EveryBadFileGivesItsMessageKeepsWhatLoadedBeforeAndTheProgramR
         if (!row.message.empty())
             line = "zentil: " + (row.message.find(row.file) == std::string::npos ? row.file + ": " : "") +
                    row.message + "\n";
+        // Where Esc ends the program, the replay says that the last line is not run.
+        const auto escLine = std::count(toEsc.begin(), toEsc.end(), '\n');
+        if (row.boardOpens)
+            line += "zentil-replay: line " + std::to_string(escLine + 1) + ": the toy ended at line " +
+                    std::to_string(escLine) + ", so this line and those after it are not run; put them before the line "
+                    "that ends it\n";
         EXPECT_EQ(run.err, line);
         EXPECT_TRUE(run.other.empty()) << run.other.front();
         ASSERT_EQ(run.states.size(), row.boardOpens ? 3u : 4u) << "Esc ends the program on the board only";

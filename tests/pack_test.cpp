@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/zip_writer.h"
 #include "check.h"
 #include "common/png_reader.h"
 #include "common/png_writer.h"
@@ -25,6 +26,7 @@
 #include "named_cases.h"
 #include "platform/bitmap.h"
 #include "quantize.h"
+#include "screen.h"
 
 namespace {
 
@@ -117,6 +119,33 @@ TEST(PackQuantize, KeyedPicturesAreNeverDithered) {
     const pack::Palette palette = pack::MakePalette(with);
     const pack::Source plain{&p, true, false};
     EXPECT_EQ(pack::MapPicture(with[0], palette).indexes, pack::MapPicture(plain, palette).indexes);
+}
+
+// A pointer or hair sheet drawn without any transparency is drawn the way
+// the BMP pictures are: its pure white is the see-through white, and a
+// note says so. One transparent pixel (alpha below 255) is transparency:
+// then opaque white stays visible, moved off pure white, with its note.
+TEST(PackScreen, WhiteIsSeeThroughInAPictureWithoutTransparency) {
+    RgbaPicture corner = Solid(2, 2, {90, 60, 30, 255});
+    RgbaPicture opaque = Solid(3, 1, {255, 255, 255, 255});
+    Set(opaque, 0, 0, {0, 0, 0, 255});
+    RgbaPicture alpha = opaque;
+    Set(alpha, 2, 0, {255, 255, 255, 254});
+    const pack::ScreenPicture pictures[] = {
+        {"brko.png", &corner, false, true}, {"brki.png", &opaque, true, false}, {"kurzor2.png", &alpha, true, false}};
+    const pack::PackedScreen packed = pack::PackScreen(pictures, false);
+    EXPECT_EQ(packed.indexes[1], (std::vector<std::uint8_t>{pack::kBlack, pack::kWhite, pack::kWhite}));
+    EXPECT_EQ(packed.indexes[2][0], pack::kBlack);
+    for (std::size_t x = 1; x < 3; ++x) EXPECT_NE(packed.indexes[2][x], pack::kWhite) << "stays visible";
+    ASSERT_EQ(packed.notes.size(), 2u);
+    EXPECT_EQ(packed.notes[0],
+              "brki.png: note: 2 pixels of pure white are see-through: the picture has no transparent pixel, so its "
+              "white is taken as see-through, as in the BMP files (draw transparent pixels instead to keep white "
+              "visible)");
+    EXPECT_EQ(packed.notes[1].rfind("kurzor2.png: note: 2 opaque pure white pixels are drawn in the nearest other colour", 0), 0u)
+        << packed.notes[1];
+    EXPECT_EQ(pack::PaletteLine("board", packed),
+              "board palette: 2 colours besides black and white; largest colour error 2 (of 441)");
 }
 
 // --- how well the palette serves a picture, beside a plain median cut ---
@@ -334,8 +363,9 @@ std::string Pack(const fs::path& source, const fs::path& out) {
 
 // Each demo picture as an ordinary RGBA PNG, in a folder made for them: in
 // the pointers and the hair sheet, the white the program leaves see-through
-// becomes transparent.
-void RenderDemoAsPngs(const fs::path& to) {
+// becomes transparent, or with `whiteAsWhite` stays opaque white, as an
+// author who draws the way the BMP pictures are drawn leaves it.
+void RenderDemoAsPngs(const fs::path& to, bool whiteAsWhite = false) {
     fs::create_directories(to);
     for (const char* name : {"napis", "kurzor1", "brko", "brki", "tekstura", "kurzor2"}) {
         const std::string stem = name;
@@ -346,7 +376,7 @@ void RenderDemoAsPngs(const fs::path& to) {
         for (int y = 0; y < bmp.Height(); ++y)
             for (int x = 0; x < bmp.Width(); ++x) {
                 const COLORREF c = bmp.PixelColor(x, y);
-                const bool seeThrough = keyed && c == RGB(255, 255, 255);
+                const bool seeThrough = keyed && c == RGB(255, 255, 255) && !whiteAsWhite;
                 rgba.insert(rgba.end(), {GetRValue(c), GetGValue(c), GetBValue(c), std::uint8_t(seeThrough ? 0 : 255)});
             }
         std::string error;
@@ -395,12 +425,21 @@ int Difference(const std::array<int, 3>& a, const std::array<int, 3>& b) {
     return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
 }
 
-TEST(PackProgram, DemoPicturesAsPngsPackCleanAndPlayLikeTheDemo) {
+class PackDemo : public ::testing::TestWithParam<bool> {};
+
+// As transparent pixels or as pure white with no transparency at all, the
+// see-through parts of the pointers and the hair sheet stay see-through.
+TEST_P(PackDemo, PicturesAsPngsPackCleanAndPlayLikeTheDemo) {
+    const bool whiteAsWhite = GetParam();
     fixtures::TempDir dir;
     const fixtures::InDir inside(dir.Path());
-    RenderDemoAsPngs(dir.Path() / "src");
+    RenderDemoAsPngs(dir.Path() / "src", whiteAsWhite);
     ASSERT_EQ(RunCommand(Pack(dir.Path() / "src", dir.Path() / "out")), 0) << Slurp("pack.out") << Slurp("pack.err");
     EXPECT_NE(Slurp("pack.out").find("clean"), std::string::npos) << Slurp("pack.out");
+    for (const char* keyed : {"kurzor1.png", "brki.png", "kurzor2.png"}) {
+        const bool noted = Slurp("pack.out").find(std::string(keyed) + ": note: ") != std::string::npos;
+        EXPECT_EQ(noted, whiteAsWhite) << keyed << "\n" << Slurp("pack.out");
+    }
     const check::Result result = check::CheckFolder(dir.Path() / "out");
     for (const auto& f : result.findings) ADD_FAILURE() << check::FormatFinding(f);
 
@@ -419,6 +458,11 @@ TEST(PackProgram, DemoPicturesAsPngsPackCleanAndPlayLikeTheDemo) {
     EXPECT_LT(total / double(demo.size()), 2.0) << "mean colour error\n" << packOutput;
     EXPECT_LE(largest, 24);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pack, PackDemo, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "SeeThroughAsWhite" : "SeeThroughAsTransparency";
+                         });
 
 // A pointer drawn with alpha: where it is transparent the board shows
 // through, where it is opaque its own colour shows.
@@ -464,9 +508,45 @@ TEST(PackProgram, PackingAgainReplacesAnEarlierBoardOnly) {
     ASSERT_EQ(RunCommand(Pack(dir.Path() / "src", dir.Path() / "out")), 0);
     EXPECT_EQ(RunCommand(Pack(dir.Path() / "src", dir.Path() / "out")), 0) << Slurp("pack.err");
     fixtures::WriteText((dir.Path() / "out" / "notes.txt").string(), "mine");
+    fixtures::WriteText((dir.Path() / "out" / "board.png").string(), "a shot");
     EXPECT_EQ(RunCommand(Pack(dir.Path() / "src", dir.Path() / "out")), 2);
-    EXPECT_NE(Slurp("pack.err").find("holds other files"), std::string::npos) << Slurp("pack.err");
+    EXPECT_EQ(Slurp("pack.err"), "zentil-pack: " + (dir.Path() / "out").string() +
+                                     ": exists and holds other files than a board (board.png and notes.txt); give a "
+                                     "new folder\n");
     EXPECT_TRUE(fs::exists(dir.Path() / "out" / "notes.txt"));
+}
+
+// An archive at OUT that holds more than a board is left alone, and every
+// entry that is no board file is named.
+TEST(PackProgram, AnArchiveWithMoreThanABoardIsNamedEntryByEntry) {
+    fixtures::TempDir dir;
+    const fixtures::InDir inside(dir.Path());
+    RenderDemoAsPngs(dir.Path() / "src");
+    const std::string zip = "\"" + (kBuild / "zentil-pack").string() + "\" --zip \"" + (dir.Path() / "src").string() +
+                            "\" \"" + (dir.Path() / "out.zip").string() + "\"";
+    ASSERT_EQ(RunCommand(zip), 0) << Slurp("pack.err");
+    ASSERT_EQ(RunCommand(Pack(dir.Path() / "src", dir.Path() / "out")), 0) << Slurp("pack.err");
+    std::vector<std::vector<std::uint8_t>> bytes;
+    std::vector<archive::ZipEntry> entries;
+    const char* names[] = {"zentil.dat", "napis.bmp", "kurzor1.bmp", "brko.bmp", "brki.bmp", "tekstura.bmp", "kurzor2.bmp"};
+    bytes.reserve(9);
+    for (const char* name : names) {
+        const std::string file = Slurp(dir.Path() / "out" / name);
+        bytes.emplace_back(file.begin(), file.end());
+        entries.push_back({name, bytes.back()});
+    }
+    bytes.push_back({'m', 'i', 'n', 'e'});
+    entries.push_back({"notes.txt", bytes.back()});
+    entries.push_back({"shots/board.png", bytes.back()});
+    const std::vector<std::uint8_t> more = archive::ZipFiles(entries);
+    fixtures::WriteFile((dir.Path() / "out.zip").string(), more);
+
+    EXPECT_EQ(RunCommand(zip), 2);
+    EXPECT_EQ(Slurp("pack.err"), "zentil-pack: " + (dir.Path() / "out.zip").string() +
+                                     ": exists and is not a board archive; give a new name (it holds notes.txt and "
+                                     "shots/board.png besides the board's files)\n");
+    const std::string kept = Slurp(dir.Path() / "out.zip");
+    EXPECT_TRUE(std::vector<std::uint8_t>(kept.begin(), kept.end()) == more) << "left as it was";
 }
 
 // The starter folder: the demo board as PNG pictures and a layout whose

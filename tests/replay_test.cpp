@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <regex>
 
 #include "common/png_reader.h"
@@ -117,6 +118,46 @@ TEST(Replay, MalformedLinesAreReportedWithTheirNumberAndStatusTwo) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line";
         EXPECT_EQ(Field(r.out, 1, "FInTitle"), -999999) << "nothing after the bad line runs";
     }
+}
+
+// Esc on the board ends the toy and the replay with it: lines after it are
+// never run, and one line on standard error says so.
+TEST(Replay, LinesAfterTheEndAreNamedAndNotRun) {
+    fixtures::TempDir dir;
+    const std::string after = (dir / "after.png");
+    const Result r = RunReplay(dir, "move 384 420\ndown left 384 420\nkey esc\n# a note\n\nstate\nshot " + after + "\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("ended\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("{\"FInTitle\""), std::string::npos) << "the state after the end is not printed";
+    EXPECT_EQ(r.err, "zentil-replay: line 6: the toy ended at line 3, so this line and those after it are not run; "
+                     "put them before the line that ends it\n");
+    EXPECT_FALSE(std::filesystem::exists(after));
+
+    // Comments and blank lines after the end are no lines to run.
+    EXPECT_EQ(RunReplay(dir, "move 384 420\ndown left 384 420\nkey esc\n# a note\n\n").err, "");
+}
+
+// Shot paths are relative to the board folder the replay enters; one that
+// lands inside it is written and named in one line, for the next pack into
+// that folder would refuse the stray picture. Beside the board, nothing is said.
+TEST(Replay, AShotInsideTheBoardFolderIsNamed) {
+    fixtures::TempDir dir;
+    const std::filesystem::path board = dir.Path() / "board";
+    std::filesystem::copy(Demo, board);
+    const Result r = RunReplay(dir, "move 600 500\nshot ../beside.png\nshot inside.png\nshot " + (dir / "abs.png") +
+                                        "\nshot " + (board / "abs.png").string() + "\n",
+                               board.string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "zentil-replay: line 3: the shot inside.png lands inside the board folder " + board.string() +
+                  ", and zentil-pack refuses to write into a folder holding other files than a board; write it beside "
+                  "the board, as ../inside.png\n"
+                  "zentil-replay: line 5: the shot " + (board / "abs.png").string() + " lands inside the board folder " +
+                  board.string() +
+                  ", and zentil-pack refuses to write into a folder holding other files than a board; write it beside "
+                  "the board, as ../abs.png\n");
+    for (const auto& shot : {dir.Path() / "beside.png", board / "inside.png", dir.Path() / "abs.png", board / "abs.png"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(shot)) << shot;
 }
 
 TEST(Replay, MessageBoxesPrintAsTheBoxShowsThem) {

@@ -22,7 +22,7 @@
 #include "layout_walk.h"
 #include "platform/bmp_decode.h"
 #include "platform/textfile.h"
-#include "screen_pack.h"
+#include "screen.h"
 #include "starter.h"
 
 namespace fs = std::filesystem;
@@ -203,18 +203,17 @@ EMSCRIPTEN_KEEPALIVE const char* maker_png_refusal(int width, int height) {
 // that is missing, NAME.bmp; the screen's BMP files go to `out`. Answers
 // the notes, or the error that stopped it.
 EMSCRIPTEN_KEEPALIVE const char* maker_pack(const char* folder, int board, const char* out) {
-    const std::span<const pack::Picture> pictures = board ? std::span<const pack::Picture>(pack::kBoard)
-                                                          : std::span<const pack::Picture>(pack::kTitle);
+    const std::span<const pack::Role> pictures = board ? std::span<const pack::Role>(pack::kBoardRoles)
+                                                       : std::span<const pack::Role>(pack::kTitleRoles);
     try {
         std::vector<RgbaPicture> read(pictures.size());
-        std::vector<pack::Source> sources;
-        std::vector<const char*> names;
+        std::vector<pack::ScreenPicture> sources;
         for (std::size_t i = 0; i < pictures.size(); ++i) {
             const fs::path png = fs::path(folder) / (std::string(pictures[i].png) + ".rgba");
             if (fs::exists(png)) {
                 if (!ReadRgba(png, read[i]))
                     return Answer(Error(std::string(pictures[i].png) + ": is damaged or cut short"));
-                names.push_back(pictures[i].png);
+                sources.push_back({pictures[i].png, &read[i], pictures[i].keyed, pictures[i].ditherable});
             } else {
                 const fs::path bmp = fs::path(folder) / pictures[i].bmp;
                 if (!fs::exists(bmp)) return Answer(Error(std::string(pictures[i].bmp) + ": missing"));
@@ -223,17 +222,17 @@ EMSCRIPTEN_KEEPALIVE const char* maker_pack(const char* folder, int board, const
                 } catch (const std::exception& e) {
                     return Answer(Error(std::string(pictures[i].bmp) + ": " + e.what()));
                 }
-                names.push_back(pictures[i].bmp);
+                sources.push_back({pictures[i].bmp, &read[i], pictures[i].keyed, pictures[i].ditherable});
             }
-            sources.push_back({&read[i], pictures[i].keyed, false});
         }
-        const pack::PackedScreen packed = pack::PackScreen(sources, names, board ? "board" : "title");
+        const pack::PackedScreen packed = pack::PackScreen(sources, false);
         fs::create_directories(out);
         for (std::size_t i = 0; i < pictures.size(); ++i)
             WriteBmp8((fs::path(out) / pictures[i].bmp).string(), read[i].width, read[i].height, packed.indexes[i],
                       packed.palette);
         std::string notes;
-        for (const std::string& note : packed.notes) notes += (notes.empty() ? "" : ",") + Quoted(note);
+        for (const std::string& note : packed.notes) notes += Quoted(note) + ",";
+        notes += Quoted(pack::PaletteLine(board ? "board" : "title", packed));
         return Answer("{\"notes\":[" + notes + "]}");
     } catch (const std::exception& e) {
         return Answer(Error(e.what()));

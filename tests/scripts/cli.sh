@@ -90,6 +90,8 @@ zentil-check         | unrecognized option '--dither'                           
 zentil-check         | option '--script' requires an argument                     | --script
 zentil-check         | '--script' given more than once                            | --script=a --script b
 zentil-check         | option '--points' doesn't allow an argument                | --points=yes
+zentil-check         | '--then' adds to a script: give '--script' too             | --then state
+zentil-check         | '--then jump': unknown command 'jump'                      | --script=a --then jump
 zentil-pack          | missing operand                                            | --dither
 zentil-pack          | missing operand after 'src'                                | src
 zentil-pack          | extra operand 'c'                                          | a b c

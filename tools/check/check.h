@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/uZentil.h"
 #include "base/wintypes.h"
+#include "common/replay_script.h"
 
 namespace check {
 
@@ -27,7 +29,7 @@ struct Finding {
     Finding(std::string file_, int line_, Severity severity_, std::string text_, Subject subject_ = {})
         : file(std::move(file_)), line(line_), severity(severity_), text(std::move(text_)), subject(subject_) {}
 
-    std::string file;  // bare name in the folder
+    std::string file;  // bare name in the folder; empty for the folder as a whole
     int line = 0;      // zentil.dat's line, 0 when none applies
     Severity severity = Severity::Error;
     std::string text;
@@ -80,7 +82,7 @@ Result CheckBoard();
 // std::filesystem::filesystem_error when it cannot be entered.
 Result CheckFolder(const std::filesystem::path& folder);
 
-// "FILE[:LINE]: error|warning: TEXT".
+// "FILE[:LINE]: error|warning: TEXT", without "FILE: " for the folder as a whole.
 std::string FormatFinding(const Finding& finding);
 // The closing line.
 std::string Summary(const std::string& folder, const Result& result);
@@ -93,9 +95,10 @@ int ExitStatus(const Result& result);
 bool WritePicture(const Result& result, const std::string& path, std::string& error);
 
 // A replay script that presses the start button, clicks every hair that a
-// click can toggle once, and ends with Esc; hairs no click can toggle are
-// named in comments. `folder` is named in its opening comment.
-std::string ReplayScript(const std::string& folder, const Result& result);
+// click can toggle once, carries out `then`, and ends with Esc after a
+// comment saying that lines to add go before it; hairs no click can toggle
+// are named in comments. `folder` is named in its opening comment.
+std::string ReplayScript(const std::string& folder, const Result& result, std::span<const script::Step> then = {});
 
 // The same points, one a line: "start X Y", then "hair N X Y" or "hair N none".
 std::string ClickPoints(const Result& result);

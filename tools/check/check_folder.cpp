@@ -50,6 +50,15 @@ void PlayToTheBoard(HeadlessSession& session, Result& result) {
     result.board = Shot(session);
 }
 
+// A folder without a single board file is no broken board: seven
+// messages about it would hide what the player meets there.
+Finding NoBoardHere(const std::string& shownAtStart) {
+    return {"", 0, Severity::Error,
+            "the folder holds none of the board's seven files (zentil.dat and six pictures): zentil started here "
+            "with no FOLDER plays the demo board installed with it instead; named as its FOLDER, it shows \"" +
+                shownAtStart + "\" at start"};
+}
+
 void KeepGeometry(const THairForm& form, Result& result) {
     result.hairs = form.FHairs;
     result.signRect = form.FSignRect;
@@ -77,12 +86,17 @@ Result CheckFolder(const std::filesystem::path& folder) {
 
 Result CheckBoard() {
     Result result;
-    const LayoutWalk walk = WalkLayout("zentil.dat", result.findings);
-    const Pictures pictures = ReadPictures(result.findings);
+    std::vector<Finding> pictureFindings;
+    std::string titleFailure;
+    const Pictures pictures = ReadPictures(pictureFindings, titleFailure);
+    const LayoutWalk walk = WalkLayout("zentil.dat", result.findings, titleFailure);
+    result.findings.insert(result.findings.end(), pictureFindings.begin(), pictureFindings.end());
     result.programMessage = walk.message || pictures.size() < 6;
+    const bool noBoard = FolderHoldsNoBoard();
 
     HeadlessSession session;
     session.Start();
+    const std::string firstMessage = session.Backend().Messages().empty() ? "" : session.Backend().Messages().front();
     // The start stops at the first file that fails; the layout is read here
     // all the same so that everything after it can be checked too.
     try {
@@ -97,13 +111,15 @@ Result CheckBoard() {
     CheckColours(pictures, result, result.findings);
     CheckSeeThrough(session.Form(), walk, result.findings);
     CheckPlacement(session, walk, result.findings, result.clicks);
+    if (noBoard) result.findings = {NoBoardHere(firstMessage)};
     return result;
 }
 
 std::string FormatFinding(const Finding& f) {
     std::string where = f.file;
     if (f.line > 0) where += ":" + std::to_string(f.line);
-    return where + (f.severity == Severity::Error ? ": error: " : ": warning: ") + f.text;
+    if (!where.empty()) where += ": ";
+    return where + (f.severity == Severity::Error ? "error: " : "warning: ") + f.text;
 }
 
 std::string Summary(const std::string& folder, const Result& result) {

@@ -19,8 +19,25 @@ namespace check {
 using Pictures = std::map<std::string, std::unique_ptr<TBitmap>>;
 
 // Reads every picture and adds, for each one that cannot be read, the
-// message the program shows for it.
-Pictures ReadPictures(std::vector<Finding>& findings);
+// message the program shows for it; `titleFailure` is the first title
+// picture that cannot be read, "" when both can.
+Pictures ReadPictures(std::vector<Finding>& findings, std::string& titleFailure);
+
+// What the program shows `when` ("at start", ...) for a file that fails:
+// "the program shows MESSAGE WHEN", or, when `failsBefore` (a file read
+// earlier in the same step) fails first and ends the step, that it would
+// show it once that one is mended.
+std::string Shows(const std::string& message, const std::string& when, const std::string& failsBefore);
+
+// For a board file that cannot be opened, what the folder holds in its
+// place, as words to add to the finding (" (the folder holds ...)"), ""
+// for nothing: a name that differs only in letter case, or for a picture
+// the PNG zentil-pack makes it of. Always "" for a board archive.
+std::string InPlaceOf(const std::string& name);
+
+// True when the board is read from a folder that holds none of its seven
+// files (whatever each one is); never for a board archive.
+bool FolderHoldsNoBoard();
 
 // Colour tables that cannot serve as a palette, palettes without pure white
 // (or, on the board, pure black), colours a screen's palette lacks.

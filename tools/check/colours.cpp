@@ -2,14 +2,10 @@
 // of its palette picture (napis.bmp for the title, brko.bmp for the board);
 // the pointers and the hair sheet leave the palette's white see-through.
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <unordered_map>
 
 #include "checks.h"
-#include "platform/exceptions.h"
-#include "platform/application.h"
-#include "platform/board_source.h"
 #include "platform/gdi.h"
 
 namespace check {
@@ -78,10 +74,16 @@ void CheckPictureColours(const Screen& screen, const char* file, const TBitmap& 
     const int key = Holds(palette, RGB(255, 255, 255)) ? seeThrough : -1;
     if (picture.IsIndexed()) {
         const int highest = HighestIndex(picture), entries = int(picture.ColorTable().size());
+        // The hit test looks for black in the sheet, so on the hair sheet
+        // such pixels are clickable as well as black.
+        const bool sheet = std::string(file) == "brki.bmp";
         if (highest >= entries)
             findings.push_back({file, 0, Severity::Error,
                                 "its pixels use colour index " + std::to_string(highest) + " but its colour table has " +
-                                    std::to_string(entries) + " entries; those pixels show black"});
+                                    std::to_string(entries) + " entries; those pixels show black" +
+                                    (sheet ? ", and black is what a click toggles: in a hair's first shape they are "
+                                             "clickable"
+                                           : "")});
     }
     struct Mapped {
         bool exact;
@@ -149,45 +151,7 @@ void CheckScreen(const Screen& screen, const Pictures& pictures, std::vector<Fin
     }
 }
 
-// A folder of PNG pictures is zentil-pack's source, not a board yet. (An
-// archive's board is not in the current folder, which says nothing of it.)
-std::string PackHint(const std::string& bmp) {
-    const std::string png = bmp.substr(0, bmp.size() - 4) + ".png";
-    std::error_code ec;
-    if (board_source::InMemory() || std::filesystem::exists(bmp, ec) || !std::filesystem::is_regular_file(png, ec)) return "";
-    return " (the folder holds " + png + ": zentil-pack makes the board's pictures of it, as in zentil-pack SOURCE OUT)";
-}
-
 }  // namespace
-
-Pictures ReadPictures(std::vector<Finding>& findings) {
-    struct Role {
-        const char* file;
-        const char* when;
-    };
-    static const Role roles[] = {
-        {"napis.bmp", "at start; the title palette, the title pictures and the layout are not loaded"},
-        {"kurzor1.bmp", "at start; the title pointer is not drawn and the layout is not read"},
-        {"brko.bmp", "at the start click; nothing of the board is loaded or drawn"},
-        {"brki.bmp", "at the start click; the board is not drawn"},
-        {"tekstura.bmp", "at the start click; the board is not drawn"},
-        {"kurzor2.bmp", "at the start click; the board is not drawn"},
-    };
-    Pictures pictures;
-    for (const Role& role : roles) {
-        auto picture = std::make_unique<TBitmap>();
-        try {
-            picture->LoadFromFile(role.file);
-        } catch (const Exception& e) {
-            findings.push_back({role.file, 0, Severity::Error,
-                                "the program shows \"" + MessageBoxText(e.Message()) + "\" " + role.when +
-                                    PackHint(role.file)});
-            continue;
-        }
-        pictures.emplace(role.file, std::move(picture));
-    }
-    return pictures;
-}
 
 void CheckColours(const Pictures& pictures, const Result& result, std::vector<Finding>& findings) {
     CheckScreen({"title", "napis.bmp", {"kurzor1.bmp"}, {"kurzor1.bmp"}, result.title}, pictures, findings);

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "checks.h"
 #include "platform/application.h"
 #include "platform/board_source.h"
 #include "platform/exceptions.h"
@@ -177,7 +178,7 @@ int LineOf(const LayoutWalk& walk, int dataLine, int number) {
     return numbers.empty() ? 0 : numbers[0];
 }
 
-LayoutWalk WalkLayout(const std::string& fileName, std::vector<Finding>& findings) {
+LayoutWalk WalkLayout(const std::string& fileName, std::vector<Finding>& findings, const std::string& failsBefore) {
     LayoutWalk walk;
     walk.lines.assign(kDataLines, {});
     walk.usable.assign(kDataLines, false);
@@ -189,7 +190,8 @@ LayoutWalk WalkLayout(const std::string& fileName, std::vector<Finding>& finding
         file.Check();
     } catch (const EInOutError& e) {
         findings.push_back({"zentil.dat", 0, Severity::Error,
-                            "the program shows " + ShownMessage(e.ErrorCode) + " at start; no hair and no sign is read"});
+                            Shows(ShownMessage(e.ErrorCode), "at start", failsBefore) +
+                                "; no hair and no sign is read" + InPlaceOf(fileName)});
         walk.message = true;
         return walk;
     }
@@ -222,7 +224,7 @@ LayoutWalk WalkLayout(const std::string& fileName, std::vector<Finding>& finding
                 walk.message = true;
                 std::string what = e.ErrorCode == 106 ? "\"" + file.Token() + "\" is no number" : "the file cannot be read";
                 findings.push_back({"zentil.dat", file.TokenLine(), Severity::Error,
-                                    "the program shows " + ShownMessage(e.ErrorCode) + " at start: " + what + " (" +
+                                    Shows(ShownMessage(e.ErrorCode), "at start", failsBefore) + ": " + what + " (" +
                                         DataLineName(d) + ", number " + std::to_string(n + 1) + ": " +
                                         NumberName(d, n) + ")" + UnreadAfter(d)});
             }

@@ -30,8 +30,10 @@ struct LayoutWalk {
 
 // Adds the findings about the text itself (numbers that are no numbers,
 // line ends the program does not see, numbers spilling over lines, a file
-// that ends early) and returns where each number stood.
-LayoutWalk WalkLayout(const std::string& fileName, std::vector<Finding>& findings);
+// that ends early) and returns where each number stood. `failsBefore` is
+// the title picture that fails before the layout is read ("" for none):
+// the program then shows that one's message, not the layout's.
+LayoutWalk WalkLayout(const std::string& fileName, std::vector<Finding>& findings, const std::string& failsBefore);
 
 // The line of data line d, number n (both 0-based), or of the line's first
 // number when that one was not read from the file.

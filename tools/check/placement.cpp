@@ -3,6 +3,7 @@
 // what is not drawn), the start button's reach, shapes drawn over the corner
 // picture, and which black pixels of the hair sheet a click can reach.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "checks.h"
@@ -70,6 +71,7 @@ public:
         CheckHairShapes();
         CheckCornerCover();
         CheckClicks();
+        CheckCovers();
         KeepClicks(clicks);
     }
 
@@ -253,6 +255,69 @@ private:
         if (!anyBlack) return;  // the palette's finding covers every hair
         for (int i = 1; i <= 14; ++i)
             if (Usable(i - 1)) ReportClicks(i, reach_[std::size_t(i)]);
+    }
+
+    // A hair drawn later covers what earlier hairs drew: where its second
+    // shape, in a colour other than black, lies over another hair's
+    // clickable black pixel, that pixel is hidden but a click there still
+    // toggles the other hair (the hit test reads the sheet, not the page).
+    // The places drawn when the board opens count, first shapes included,
+    // since a later one may cover the second shape in turn. (A first shape
+    // over a lower hair's stroke is how hairs cross; where their black
+    // pixels meet, the click finding speaks.)
+    void CheckCovers() {
+        IDirectDrawSurface* sheet = form_.FBrkiSurface;
+        if (!sheet) return;
+        const auto& palette = form_.FScreen->FDirectDraw->DisplayPalette();
+        // The copy drawn last at each page point: hair * 2 + 0 for a first shape, + 1 for a second.
+        std::vector<std::uint8_t> drawn(owner_.size(), 0);
+        for (int i = 1; i <= 14; ++i) {
+            const std::vector<Copy> copies = HairCopies(i);
+            for (std::size_t k = 0; k < 2; ++k)
+                if (!Refused(form_.FScreen->FSpare, sheet, copies[k].rect, copies[k].at, kShapeBlit))
+                    Paint(*sheet, copies[k].rect, copies[k].at, std::uint8_t(i * 2 + int(k)), drawn);
+        }
+        // covered[by][hair]: the hair's clickable pixels hair by's second shape hides.
+        std::array<std::array<long long, 15>, 15> covered{};
+        std::array<long long, 15> clickable{};
+        for (std::size_t at = 0; at < owner_.size(); ++at) {
+            const int owner = owner_[at];
+            if (!owner) continue;
+            ++clickable[std::size_t(owner)];
+            const int by = drawn[at] / 2;
+            if (drawn[at] % 2 == 0 || by == owner) continue;
+            const THairItem& h = form_.FHairs[by];
+            const int x = int(at % kPageWidth), y = int(at / kPageWidth);
+            const auto row = sheet->Row(h.ShapeB.Top + y - h.PosB.Y);
+            const PALETTEENTRY& e = palette[row[std::size_t(h.ShapeB.Left + x - h.PosB.X)]];
+            if (e.peRed || e.peGreen || e.peBlue) ++covered[std::size_t(by)][std::size_t(owner)];
+        }
+        for (int by = 1; by <= 14; ++by) {
+            if (!Usable(by - 1)) continue;
+            const Copy second = HairCopies(by)[1];
+            for (int owner = 1; owner <= 14; ++owner) {
+                const long long count = covered[std::size_t(by)][std::size_t(owner)];
+                if (!count) continue;
+                Add(by - 1, second.placeNumber, Severity::Warning,
+                    DataLineName(by - 1) + ": " + second.place + " " + Describe(second.at) + " puts " + second.what +
+                        " over " + std::to_string(count) + " of the " + std::to_string(clickable[std::size_t(owner)]) +
+                        " clickable black pixels of hair " + std::to_string(owner) +
+                        ", which hide under it yet still toggle hair " + std::to_string(owner) + " when clicked",
+                    {Subject::Hair, by});
+            }
+        }
+    }
+
+    // Marks the page points where a keyed copy of `rect` at `at` draws
+    // (those not see-through) with `mark`.
+    static void Paint(const IDirectDrawSurface& sheet, const TRect& rect, TPoint at, std::uint8_t mark,
+                      std::vector<std::uint8_t>& drawn) {
+        for (int dy = 0; dy < rect.Bottom - rect.Top; ++dy) {
+            const auto row = sheet.Row(rect.Top + dy);
+            for (int dx = 0; dx < rect.Right - rect.Left; ++dx)
+                if (row[std::size_t(rect.Left + dx)] != sheet.KeyIndex())
+                    drawn[std::size_t(at.Y + dy) * kPageWidth + std::size_t(at.X + dx)] = mark;
+        }
     }
 
     // For each hair, the middle one of the page points where a click toggles

@@ -15,6 +15,7 @@
 
 #include "args/command_line.h"
 #include "common/in_folder.h"
+#include "common/replay_script.h"
 #include "common/session.h"
 #include "platform/bitmap.h"
 
@@ -34,8 +35,10 @@ public:
     Person(HeadlessSession& session, std::string shotDir) : session_(session), shotDir_(std::move(shotDir)) {}
 
     void Shot() {
-        std::printf("shot %sframe-%03d.png\n", shotDir_.c_str(), ++shots_);
-        std::printf("clock\n");
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%03d.png", ++shots_);
+        Write(script::Shot(shotDir_ + name));
+        Write(script::Clock());
     }
 
     void Pause(int ms) {
@@ -50,7 +53,7 @@ public:
 
     void Move(TPoint to) {
         Pause(kMoveMs);
-        std::printf("move %d %d\n", to.X, to.Y);
+        Write(script::Move(to));
         session_.Move(to.X, to.Y);
         at_ = to;
     }
@@ -66,19 +69,19 @@ public:
 
     void Click(TMouseButton button) {
         Pause(kBeforeClickMs);
-        std::printf("down %s %d %d\n", button == TMouseButton::mbRight ? "right" : "left", at_.X, at_.Y);
+        Write(script::Down(button, at_));
         session_.Down(button, at_.X, at_.Y);
         Shot();
     }
 
-    void Key(std::uint16_t code) {
-        std::printf("key %d\n", code);
+    void Key(TVirtualKey code) {
+        Write(script::Key(code));
         session_.Key(code);
     }
 
     // The last line of the clock: when the session's last picture ends.
     void End() {
-        std::printf("clock\n");
+        Write(script::Clock());
         Key(VK_ESCAPE);
     }
 
@@ -87,9 +90,11 @@ public:
 private:
     void Wait(std::int32_t ms) {
         if (ms <= 0) return;
-        std::printf("wait %d\n", ms);
+        Write(script::Wait(std::uint32_t(ms)));
         session_.Wait(std::uint32_t(ms));
     }
+
+    static void Write(const script::Step& step) { std::printf("%s\n", script::WriteLine(step).c_str()); }
 
     HeadlessSession& session_;
     std::string shotDir_;
@@ -166,7 +171,7 @@ int main(int argc, char** argv) {
         if (BlackPoint(sheet, form.FHairs[i], p)) strokes.push_back(p);
     }
 
-    std::printf("# A person plays the toy.\n");
+    std::printf("%s\n", script::Comment("A person plays the toy.").c_str());
     Person person(session, shotDir);
     person.Move({120, 520});
     person.Shot();

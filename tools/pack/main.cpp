@@ -9,6 +9,7 @@
 // are there.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,9 +30,9 @@
 #include "common/whole_file.h"
 #include "platform/bmp_decode.h"
 #include "layout_copy.h"
-#include "quantize.h"
-#include "screen_pack.h"
+#include "screen.h"
 #include "starter.h"
+#include "zip_names.h"
 
 namespace fs = std::filesystem;
 
@@ -69,23 +70,41 @@ private:
     fs::path path_;
 };
 
-void PackScreen(const fs::path& source, const fs::path& out, std::span<const pack::Picture> pictures, bool dither,
+void PackScreen(const fs::path& source, const fs::path& out, std::span<const pack::Role> pictures, bool dither,
                 const char* screen) {
     std::vector<RgbaPicture> read(pictures.size());
-    std::vector<pack::Source> sources;
-    std::vector<const char*> names;
+    std::vector<pack::ScreenPicture> sources;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const fs::path path = source / pictures[i].png;
         std::string error;
         if (!fs::exists(path)) throw BadInput{path.string() + ": missing"};
         if (!ReadRgbaPng(path.string(), read[i], error, BmpMaxSide, BmpMaxPixels)) throw BadInput{path.string() + ": " + error};
-        sources.push_back({&read[i], pictures[i].keyed, dither && pictures[i].ditherable});
-        names.push_back(pictures[i].png);
+        sources.push_back({pictures[i].png, &read[i], pictures[i].keyed, pictures[i].ditherable});
     }
-    const pack::PackedScreen packed = pack::PackScreen(sources, names, screen);
+    const pack::PackedScreen packed = pack::PackScreen(sources, dither);
+    for (const std::string& note : packed.notes) std::cout << note << '\n';
     for (std::size_t i = 0; i < pictures.size(); ++i)
         WriteBmp8((out / pictures[i].bmp).string(), read[i].width, read[i].height, packed.indexes[i], packed.palette);
-    for (const std::string& note : packed.notes) std::cout << note << '\n';
+    std::cout << pack::PaletteLine(screen, packed) << '\n';
+}
+
+// "a, b and c".
+std::string Listed(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return text;
+}
+
+// What an archive that is no earlier pack's holds besides the board files,
+// as words to add to the refusal; "" when it cannot be listed or holds nothing else.
+std::string Besides(const fs::path& archive) {
+    std::vector<std::string> others;
+    // A board file may stand in a folder of the archive; the folder's own entry is another.
+    for (const std::string& name : pack::ZipEntryNames(archive))
+        if (!kOutputs.count(name.substr(name.rfind('/') + 1))) others.push_back(name);
+    if (others.empty()) return "";
+    return " (it holds " + Listed(others) + " besides the board's files)";
 }
 
 // An earlier pack's archive: a board archive holding the board files alone.
@@ -101,7 +120,7 @@ bool IsBoardArchive(const fs::path& path) {
 // earlier pack's archive.
 void InstallArchive(const Scratch& scratch, const fs::path& out) {
     if (fs::exists(fs::symlink_status(out)) && !IsBoardArchive(out))
-        throw BadInput{out.string() + ": exists and is not a board archive; give a new name"};
+        throw BadInput{out.string() + ": exists and is not a board archive; give a new name" + Besides(out)};
     std::vector<std::vector<std::uint8_t>> files;
     files.reserve(board::kFileNames.size());  // the entries point into them
     std::vector<archive::ZipEntry> entries;
@@ -125,10 +144,13 @@ void Install(Scratch& scratch, const fs::path& out) {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(out))) {
         if (!fs::is_directory(out)) throw BadInput{out.string() + ": exists and is not a folder"};
+        std::vector<std::string> others;
         for (const auto& entry : fs::directory_iterator(out))
-            if (!kOutputs.count(entry.path().filename().string()))
-                throw BadInput{out.string() + ": exists and holds other files than a board (" +
-                               entry.path().filename().string() + "); give a new folder"};
+            if (!kOutputs.count(entry.path().filename().string())) others.push_back(entry.path().filename().string());
+        std::sort(others.begin(), others.end());
+        if (!others.empty())
+            throw BadInput{out.string() + ": exists and holds other files than a board (" + Listed(others) +
+                           "); give a new folder"};
         const Scratch old(out);  // an empty name to move the old board to
         fs::rename(out, old.Path() / "old", ec);
         if (ec) throw BadInput{out.string() + ": cannot be replaced: " + ec.message()};
@@ -242,8 +264,8 @@ int Pack(const fs::path& source, const std::string& outName, bool dither, bool z
         const fs::path layout = source / "zentil.dat";
         if (!fs::is_regular_file(layout)) throw BadInput{layout.string() + ": missing"};
         Scratch scratch(out);
-        PackScreen(source, scratch.Path(), pack::kTitle, dither, "title");
-        PackScreen(source, scratch.Path(), pack::kBoard, dither, "board");
+        PackScreen(source, scratch.Path(), pack::kTitleRoles, dither, "title");
+        PackScreen(source, scratch.Path(), pack::kBoardRoles, dither, "board");
         CopyLayout(layout, scratch.Path() / "zentil.dat");
         fs::permissions(scratch.Path(), kFolderPermissions);
         if (zip) InstallArchive(scratch, out);

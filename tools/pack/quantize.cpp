@@ -26,8 +26,8 @@ enum class Kind { SeeThrough, Black, White, Colour };
 Kind Classify(const Source& s, const std::uint8_t* p) {
     if (s.keyed && p[3] < 128) return Kind::SeeThrough;
     if (p[0] == 0 && p[1] == 0 && p[2] == 0) return Kind::Black;
-    // In a keyed picture opaque white is a colour to keep visible.
-    if (p[0] == 255 && p[1] == 255 && p[2] == 255 && !s.keyed) return Kind::White;
+    // In a keyed picture with transparency, opaque white is a colour to keep visible.
+    if (p[0] == 255 && p[1] == 255 && p[2] == 255 && (!s.keyed || s.whiteSeeThrough)) return Kind::White;
     return Kind::Colour;
 }
 
@@ -277,6 +277,12 @@ Palette MakePalette(std::span<const Source> sources) {
     return palette;
 }
 
+bool Opaque(const RgbaPicture& picture) {
+    for (std::size_t i = 3; i < picture.rgba.size(); i += 4)
+        if (picture.rgba[i] != 255) return false;
+    return true;
+}
+
 Mapped MapPicture(const Source& source, const Palette& palette) {
     const RgbaPicture& picture = *source.picture;
     const int w = picture.width, h = picture.height;
@@ -295,7 +301,7 @@ Mapped MapPicture(const Source& source, const Palette& palette) {
             switch (Classify(source, p)) {
             case Kind::SeeThrough: index = kWhite, ++out.seeThrough; break;
             case Kind::Black: index = kBlack; break;
-            case Kind::White: index = kWhite; break;
+            case Kind::White: index = kWhite, out.whiteKept += source.keyed; break;
             default:
                 if (!dither) {
                     index = nearest(p);

@@ -32,11 +32,15 @@ constexpr int kWhite = 1;
 struct Source {
     const RgbaPicture* picture = nullptr;
     // Drawn with white see-through: alpha below 128 becomes white, and opaque
-    // pure white moves to the nearest other colour so it stays visible.
+    // pure white moves to the nearest other colour so it stays visible;
+    // unless `whiteSeeThrough`.
     bool keyed = false;
     // Floyd-Steinberg error diffusion when mapping (never for keyed pictures,
     // whose strokes must keep their exact black).
     bool dither = false;
+    // For a keyed picture drawn without transparency, as the BMP pictures
+    // are: its pure white is the see-through white, as it is.
+    bool whiteSeeThrough = false;
 };
 
 // The palette of one screen, made from all its pictures together. When they
@@ -46,7 +50,8 @@ Palette MakePalette(std::span<const Source> sources);
 
 struct Mapped {
     std::vector<std::uint8_t> indexes;  // width * height, top row first
-    long long whiteMoved = 0;           // opaque pure white pixels of a keyed picture
+    long long whiteMoved = 0;           // opaque pure white pixels of a keyed picture, moved
+    long long whiteKept = 0;            // pure white pixels of a keyed picture kept see-through
     PALETTEENTRY whiteTo{};             // the colour they are drawn in
     long long seeThrough = 0;           // pixels that became white because of their alpha
     int largestError = 0;               // largest plain RGB distance of a pixel to its colour, rounded
@@ -54,5 +59,9 @@ struct Mapped {
 
 // Maps a picture to palette indexes by the rules above.
 Mapped MapPicture(const Source& source, const Palette& palette);
+
+// True when no pixel of the picture is transparent in the least (every
+// alpha 255): a picture drawn as the BMP pictures are.
+bool Opaque(const RgbaPicture& picture);
 
 }  // namespace pack

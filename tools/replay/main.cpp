@@ -2,51 +2,26 @@
 //
 //   zentil-replay [-C DIR|ARCHIVE.zip] [SCRIPT]   (zentil-replay --help says more)
 //
-// Commands, one a line (blank lines and lines starting with # are skipped):
-//   move X Y | down left|middle|right X Y | key KEY [shift] [ctrl] [alt]
-//   wait MS | shot FILE | shot-hidden FILE | state | clock
-#include <charconv>
-#include <cstdio>
+// The script's language is common/replay_script.h's.
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <optional>
-#include <sstream>
+#include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "archive/board_place.h"
 #include "args/command_line.h"
 #include "base/file_names.h"
 #include "common/page_shot.h"
+#include "common/replay_script.h"
 #include "common/session.h"
 #include "common/state_json.h"
-#include "base/virtual_keys.h"
 
 namespace {
 
-struct ScriptError {
-    std::string what;
-};
-
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
-    return words;
-}
-
-std::int64_t Number(const std::string& word, std::int64_t low, std::int64_t high) {
-    std::int64_t value = 0;
-    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc{} || end != word.data() + word.size() || value < low || value > high)
-        throw ScriptError{"'" + word + "' is not a number from " + std::to_string(low) + " to " + std::to_string(high)};
-    return value;
-}
-
-void Expect(const std::vector<std::string>& w, std::size_t count, const char* usage) {
-    if (w.size() != count) throw ScriptError{std::string("usage: ") + usage};
-}
+namespace fs = std::filesystem;
 
 // Prints every message box shown since the last call, as the box shows it.
 void PrintMessages(HeadlessSession& session) {
@@ -55,54 +30,67 @@ void PrintMessages(HeadlessSession& session) {
     std::cout.flush();
 }
 
-void Shoot(HeadlessSession& session, bool hidden, const std::string& path) {
-    std::string error;
-    if (!WritePageShot(session, hidden, path, error)) throw ScriptError{"cannot write " + path + ": " + error};
-}
+// The board folder the replay entered, to say when a shot lands in it: the
+// next zentil-pack into that folder would refuse it for the stray picture.
+class BoardFolder {
+public:
+    explicit BoardFolder(const std::string& entered) {
+        std::error_code ec;
+        if (!entered.empty()) path_ = fs::canonical(fs::current_path(), ec);
+        name_ = entered;
+    }
 
-void Run(HeadlessSession& session, const std::vector<std::string>& w) {
-    constexpr std::int64_t kCoord = 2147483647;
-    const std::string& c = w[0];
-    if (c == "move") {
-        Expect(w, 3, "move X Y");
-        session.Move(int(Number(w[1], -kCoord - 1, kCoord)), int(Number(w[2], -kCoord - 1, kCoord)));
-    } else if (c == "down") {
-        Expect(w, 4, "down left|middle|right X Y");
-        TMouseButton button;
-        if (w[1] == "left") button = TMouseButton::mbLeft;
-        else if (w[1] == "middle") button = TMouseButton::mbMiddle;
-        else if (w[1] == "right") button = TMouseButton::mbRight;
-        else throw ScriptError{"usage: down left|middle|right X Y"};
-        session.Down(button, int(Number(w[2], -kCoord - 1, kCoord)), int(Number(w[3], -kCoord - 1, kCoord)));
-    } else if (c == "key") {
-        if (w.size() < 2 || w.size() > 5) throw ScriptError{"usage: key CODE [shift] [ctrl] [alt]"};
-        TShiftState shift = 0;
-        for (std::size_t i = 2; i < w.size(); ++i) {
-            if (w[i] == "shift") shift |= ssShift;
-            else if (w[i] == "ctrl") shift |= ssCtrl;
-            else if (w[i] == "alt") shift |= ssAlt;
-            else throw ScriptError{"usage: key CODE [shift] [ctrl] [alt]"};
-        }
-        const std::optional<TVirtualKey> named = VirtualKeyNamed(w[1]);
-        session.Key(named ? *named : TVirtualKey(Number(w[1], 0, 65535)), shift);
-    } else if (c == "wait") {
-        Expect(w, 2, "wait MS");
-        session.Wait(std::uint32_t(Number(w[1], 0, 86'400'000)));
-    } else if (c == "shot" || c == "shot-hidden") {
-        Expect(w, 2, "shot FILE");
-        Shoot(session, c == "shot-hidden", w[1]);
-    } else if (c == "state") {
-        Expect(w, 1, "state");
-        std::cout << StateJson(session) << '\n';
-    } else if (c == "clock") {
-        Expect(w, 1, "clock");
-        std::cout << "clock " << session.Backend().Now() << '\n';
-    } else {
-        throw ScriptError{"unknown command '" + c + "'"};
+    // The warning for a shot written to `file`, empty when it lies elsewhere.
+    std::string Holds(const std::string& file) const {
+        if (path_.empty()) return "";
+        std::error_code ec;
+        const fs::path at = fs::weakly_canonical(fs::absolute(files::PathOf(file)), ec);
+        if (ec) return "";
+        const auto [inside, rest] = std::mismatch(path_.begin(), path_.end(), at.begin(), at.end());
+        if (inside != path_.end()) return "";
+        return "the shot " + file + " lands inside the board folder " + name_ +
+               ", and zentil-pack refuses to write into a folder holding other files than a board; write it beside "
+               "the board, as ../" + files::NameOf(at.filename());
+    }
+
+private:
+    fs::path path_;  // empty when no folder was entered
+    std::string name_;
+};
+
+// Carries out one command; a command that cannot be carried out throws its
+// reason.
+void Run(HeadlessSession& session, const script::Step& step) {
+    switch (step.command) {
+    case script::Command::Move: session.Move(step.at.X, step.at.Y); break;
+    case script::Command::Down: session.Down(step.button, step.at.X, step.at.Y); break;
+    case script::Command::Key: session.Key(step.key, step.shift); break;
+    case script::Command::Wait: session.Wait(step.ms); break;
+    case script::Command::Shot:
+    case script::Command::ShotHidden: {
+        std::string error;
+        if (!WritePageShot(session, step.command == script::Command::ShotHidden, step.file, error))
+            throw std::runtime_error("cannot write " + step.file + ": " + error);
+        break;
+    }
+    case script::Command::State: std::cout << StateJson(session) << '\n'; break;
+    case script::Command::Clock: std::cout << "clock " << session.Backend().Now() << '\n'; break;
     }
 }
 
-constexpr args::Program kProgram{"zentil-replay", R"(zentil-replay - plays the picture toy without a display, fed by a script
+// After the toy ended: the first later line that holds a command, which is
+// never run; 0 when none does.
+int LineAfterTheEnd(std::istream& in, int number) {
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        const script::Line read = script::ReadLine(line);
+        if (read.step || !read.error.empty()) return number;
+    }
+    return 0;
+}
+
+// --help: the commands' lines come from the script language itself.
+const std::string kUsage = std::string(R"(zentil-replay - plays the picture toy without a display, fed by a script
 
 Usage: zentil-replay [OPTION]... [SCRIPT]
 
@@ -111,6 +99,9 @@ SCRIPT (default, or "-": standard input), one command a line; blank lines and
 lines starting with # are skipped. Message boxes are printed as
 "message: TEXT", and the program writes each to standard error too, as
 "zentil: FILE: TEXT" (the file it concerns, where the text does not name it).
+Once the toy has ended (key esc on the board), "ended" is printed and the
+script stops there; a command after it is never run, and a line on
+standard error says so.
 
 OPTIONS
   -C, --directory=DIR   read the program's files from DIR, a board folder
@@ -121,29 +112,26 @@ OPTIONS
   --version             print the version and exit
 
 COMMANDS
-  move X Y                        a pointer move to page point X, Y
-  down left|middle|right X Y      a mouse button pressed at X, Y
-  key KEY [shift] [ctrl] [alt]    a key press: a virtual-key code, a capital
-                                  letter or digit, or esc, enter, space, tab,
-                                  backspace, left, up, right, down
-  wait MS                         lets MS milliseconds of virtual time pass
-  shot FILE                       writes the visible page as a PNG picture
-  shot-hidden FILE                writes the hidden page likewise
-  state                           prints the program's state as JSON
-  clock                           prints the virtual time as "clock MS"
+)") + std::string(script::kCommandsHelp) + R"(
+SHOTS
+With -C DIR, a shot's FILE is relative to DIR. Write shots beside the board
+folder, as "shot ../board.png", not inside it: zentil-pack refuses to write
+into a folder holding other files than a board. A shot that lands inside is
+written, and a line on standard error says so.
 
 EXIT STATUS
-  0   the script ran to its end
+  0   the script ran to its end, or to the end of the toy
   2   a mistake on the command line or in the script, a file that cannot
       be read or written, or a board archive refused
-)"};
+)";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const args::Program program{"zentil-replay", kUsage};
     constexpr args::OptionRule kRules[] = {{"directory", 'C', true}};
     const args::CommandLine commandLine = args::ReadCommandLine(args::Words(argc, argv), kRules, {0, 1});
-    if (commandLine.action != args::CommandLine::Action::Run) return args::Answer(kProgram, commandLine);
+    if (commandLine.action != args::CommandLine::Action::Run) return args::Answer(program, commandLine);
     // A later -C wins, as with the player's later --window or --fullscreen.
     const std::string dir = commandLine.options.empty() ? "" : std::string(commandLine.options.back().value);
     const std::string scriptPath = commandLine.operands.empty() ? "" : std::string(commandLine.operands.front());
@@ -155,8 +143,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::istream& script = file.is_open() ? static_cast<std::istream&>(file) : std::cin;
-    if (!dir.empty() && archive::NamesArchive(dir)) {
+    std::istream& in = file.is_open() ? static_cast<std::istream&>(file) : std::cin;
+    const bool archived = !dir.empty() && archive::NamesArchive(dir);
+    if (archived) {
         if (const std::string refusal = archive::HoldBoardArchive(dir); !refusal.empty()) {
             std::cerr << "zentil-replay: " << refusal << '\n';
             return 2;
@@ -165,25 +154,33 @@ int main(int argc, char** argv) {
         std::cerr << "zentil-replay: cannot enter " << dir << ": " << std::strerror(errno) << '\n';
         return 2;
     }
+    const BoardFolder board(archived ? "" : dir);
 
     HeadlessSession session;
     session.Start();
     PrintMessages(session);
 
     std::string line;
-    for (int number = 1; std::getline(script, line); ++number) {
-        const auto words = Words(line);
-        if (words.empty() || words[0][0] == '#') continue;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const script::Line read = script::ReadLine(line);
         try {
-            Run(session, words);
-        } catch (const ScriptError& e) {
+            if (!read.error.empty()) throw std::runtime_error(read.error);
+            if (!read.step) continue;
+            Run(session, *read.step);
+        } catch (const std::exception& e) {
             PrintMessages(session);
-            std::cerr << "zentil-replay: line " << number << ": " << e.what << '\n';
+            std::cerr << "zentil-replay: line " << number << ": " << e.what() << '\n';
             return 2;
         }
         PrintMessages(session);
+        if (read.step->command == script::Command::Shot || read.step->command == script::Command::ShotHidden)
+            if (const std::string warning = board.Holds(read.step->file); !warning.empty())
+                std::cerr << "zentil-replay: line " << number << ": " << warning << '\n';
         if (session.Ended()) {
             std::cout << "ended" << std::endl;
+            if (const int after = LineAfterTheEnd(in, number))
+                std::cerr << "zentil-replay: line " << after << ": the toy ended at line " << number
+                          << ", so this line and those after it are not run; put them before the line that ends it\n";
             return 0;
         }
     }
