@@ -213,7 +213,7 @@ EMSCRIPTEN_KEEPALIVE const char* maker_pack(const char* folder, int board, const
             if (fs::exists(png)) {
                 if (!ReadRgba(png, read[i]))
                     return Answer(Error(std::string(pictures[i].png) + ": is damaged or cut short"));
-                sources.push_back({pictures[i].png, &read[i], pictures[i].keyed, false});
+                sources.push_back({pictures[i].png, &read[i], pictures[i].keyed, pictures[i].ditherable});
             } else {
                 const fs::path bmp = fs::path(folder) / pictures[i].bmp;
                 if (!fs::exists(bmp)) return Answer(Error(std::string(pictures[i].bmp) + ": missing"));
@@ -222,7 +222,7 @@ EMSCRIPTEN_KEEPALIVE const char* maker_pack(const char* folder, int board, const
                 } catch (const std::exception& e) {
                     return Answer(Error(std::string(pictures[i].bmp) + ": " + e.what()));
                 }
-                sources.push_back({pictures[i].bmp, &read[i], pictures[i].keyed, false});
+                sources.push_back({pictures[i].bmp, &read[i], pictures[i].keyed, pictures[i].ditherable});
             }
         }
         const pack::PackedScreen packed = pack::PackScreen(sources, false);
@@ -231,8 +231,8 @@ EMSCRIPTEN_KEEPALIVE const char* maker_pack(const char* folder, int board, const
             WriteBmp8((fs::path(out) / pictures[i].bmp).string(), read[i].width, read[i].height, packed.indexes[i],
                       packed.palette);
         std::string notes;
-        for (const std::string& note : packed.notes) notes += (notes.empty() ? "" : ",") + Quoted(note);
-        notes += (notes.empty() ? "" : ",") + Quoted(pack::PaletteLine(board ? "board" : "title", packed));
+        for (const std::string& note : packed.notes) notes += Quoted(note) + ",";
+        notes += Quoted(pack::PaletteLine(board ? "board" : "title", packed));
         return Answer("{\"notes\":[" + notes + "]}");
     } catch (const std::exception& e) {
         return Answer(Error(e.what()));

@@ -303,8 +303,13 @@ test('the board plays in place as it stands, and back to editing keeps the work'
     await page.click('#play-button');
     await page.waitForSelector('html[data-playing="yes"]', { state: 'attached', timeout: 30000 });
     const frame = page.frameLocator('#play iframe');
-    const played = await page.frames().find((f) => f.url().endsWith('index.html')).evaluate(() =>
-      new TextDecoder('latin1').decode(Module.FS.readFile(`/boards/${document.documentElement.dataset.boards}/zentil.dat`)));
+    // The toy's folder of the board that plays: one folder a board, or one
+    // folder in a toy of the board's own.
+    const played = await page.frames().find((f) => f.url().endsWith('index.html')).evaluate(() => {
+      const folders = ['/board', `/boards/${document.documentElement.dataset.boards}`];
+      const folder = folders.find((f) => Module.FS.analyzePath(`${f}/zentil.dat`).exists);
+      return new TextDecoder('latin1').decode(Module.FS.readFile(`${folder}/zentil.dat`));
+    });
     assert.equal(played, layout, 'the toy plays another layout');
     await frame.locator('canvas.page').hover();
     await page.click('#back');
