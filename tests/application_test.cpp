@@ -117,7 +117,7 @@ TEST_F(ApplicationTest, ModifierKeysReachEveryHandlerAsTheBackendGaveThem) {
     std::vector<TShiftState> moves, downs, keys;
     form->OnMouseMove = [&](TObject*, TShiftState shift, int, int) { moves.push_back(shift); };
     form->OnMouseDown = [&](TObject*, TMouseButton, TShiftState shift, int, int) { downs.push_back(shift); };
-    form->OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState shift) { keys.push_back(shift); };
+    form->OnKeyDown = [&](TObject*, TVirtualKey&, TShiftState shift) { keys.push_back(shift); };
     const std::vector<TShiftState> held = {0, ssShift, ssAlt, ssCtrl, ssShift | ssCtrl, ssShift | ssAlt | ssCtrl};
     for (TShiftState shift : held) {
         backend::Event e;
@@ -169,7 +169,7 @@ TEST_F(ApplicationTest, TimerTicksComeAfterPendingInputAndNeverQueueUp) {
 }
 
 TEST_F(ApplicationTest, CloseOnTheMainFormEndsTheLoop) {
-    form->OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) { form->Close(); };
+    form->OnKeyDown = [&](TObject*, TVirtualKey&, TShiftState) { form->Close(); };
     int after = 0;
     form->OnMouseMove = [&](TObject*, TShiftState, int, int) { ++after; };
     headless.Push({backend::EventKind::KeyDown, 0, 0, TMouseButton::mbLeft, VK_ESCAPE});
@@ -203,7 +203,7 @@ protected:
             if (x == 1) throw EInOutError(106);
         };
         form->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { log.push_back("down"); };
-        form->OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) { log.push_back("key"); };
+        form->OnKeyDown = [&](TObject*, TVirtualKey&, TShiftState) { log.push_back("key"); };
         app->OnIdle = [&](TObject*, bool&) { log.push_back("idle"); };
     }
     // Goes on as the program start would after the test queued something:
@@ -253,7 +253,7 @@ TEST_P(LoopContractTest, ABoxHoldsTheLoopAndDropsInputUntilAnswered) {
 }
 
 TEST_P(LoopContractTest, ACloseRequestWhileTheBoxIsUpStillEndsTheProgram) {
-    form->OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) { form->Close(); };
+    form->OnKeyDown = [&](TObject*, TVirtualKey&, TShiftState) { form->Close(); };
     headless.Push({backend::EventKind::MouseMove, 1, 0});
     headless.Push({backend::EventKind::CloseRequest});
     EXPECT_FALSE(Resume()) << "the close request ended the loop";

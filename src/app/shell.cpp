@@ -19,7 +19,7 @@ THairForm::THairForm() {
     ClientHeight = 453;
     OnActivate = [this](TObject* s) { FormActivate(s); };
     OnDeactivate = [this](TObject* s) { FormDeactivate(s); };
-    OnKeyDown = [this](TObject* s, std::uint16_t& key, TShiftState shift) { FormKeyDown(s, key, shift); };
+    OnKeyDown = [this](TObject* s, TVirtualKey& key, TShiftState shift) { FormKeyDown(s, key, shift); };
     OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
         FormMouseDown(s, b, shift, x, y);
     };
@@ -69,7 +69,7 @@ void THairForm::ReleaseDisplayObjects() {
     FScreen.reset();
 }
 
-void THairForm::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState) {
+void THairForm::FormKeyDown(TObject*, TVirtualKey& Key, TShiftState) {
     if (!FInTitle && Key == VK_ESCAPE) Close();
 }
 

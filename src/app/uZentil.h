@@ -34,7 +34,7 @@ public:
     void FormDeactivate(TObject* Sender);
     void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
-    void FormKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    void FormKeyDown(TObject* Sender, TVirtualKey& Key, TShiftState Shift);
     void SignTimerTimer(TObject* Sender);
 
     // The form's own methods.

@@ -3,25 +3,10 @@
 // page pixel that is drawn under it.
 #pragma once
 
+#include "backend/window_rect.h"
 #include "base/wintypes.h"
 
 namespace backend {
-
-struct Extent {
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const Extent&, const Extent&) = default;
-};
-
-// x, y is the top-left corner; the rectangle covers width columns and height
-// rows from there.
-struct PixelRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const PixelRect&, const PixelRect&) = default;
-};
 
 // The window is measured twice: in the units its mouse events use (window)
 // and in the pixels it is drawn with (drawable); they differ on HiDPI

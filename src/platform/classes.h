@@ -6,6 +6,7 @@
 
 #include "base/mouse_button.h"
 #include "base/shift_state.h"
+#include "base/virtual_keys.h"
 
 class TObject {
 public:
@@ -17,7 +18,7 @@ constexpr TCursor crDefault = 0;
 constexpr TCursor crNone = -1;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
-using TKeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key, TShiftState Shift)>;
+using TKeyEvent = std::function<void(TObject* Sender, TVirtualKey& Key, TShiftState Shift)>;
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;

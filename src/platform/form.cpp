@@ -32,6 +32,6 @@ void TForm::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
 }
 
-void TForm::KeyDown(std::uint16_t key, TShiftState shift) {
+void TForm::KeyDown(TVirtualKey key, TShiftState shift) {
     if (OnKeyDown) OnKeyDown(this, key, shift);
 }

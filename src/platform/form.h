@@ -46,7 +46,7 @@ public:
     void Deactivate();
     void MouseMove(TShiftState shift, int x, int y);
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
-    void KeyDown(std::uint16_t key, TShiftState shift);
+    void KeyDown(TVirtualKey key, TShiftState shift);
 
 private:
     TCursor cursor_ = crDefault;

@@ -1,6 +1,7 @@
-// The SDL2 backend: SDL's events turned into the program's, in page
-// coordinates, and the page presented just before the program looks for the
-// next event, so each handler's result reaches the screen once.
+// The SDL2 backend: SDL's events turned into the desktop windows' input
+// records, taken as the program's events in page coordinates, and the page
+// presented just before the program looks for the next event, so each
+// handler's result reaches the screen once.
 #include "backend/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include "backend/sdl/sdl_error_box.h"
 #include "backend/sdl/sdl_keys.h"
 #include "backend/sdl/sdl_screen.h"
+#include "backend/input_queue.h"
 
 namespace backend {
 
@@ -38,9 +40,8 @@ public:
         // which would let a timer tick jump ahead of input already there.
         SDL_PumpEvents();
         SDL_Event e;
-        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
-            if (Translate(e, event)) return true;
-        return false;
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) Translate(e);
+        return input_.Take(screen_->View(), event);
     }
 
     bool WaitEvent(std::int32_t timeoutMs) override {
@@ -69,9 +70,7 @@ public:
         const TPoint target = PageToWindow(screen_->View(), x, y);
         int nowX = 0, nowY = 0;
         SDL_GetMouseState(&nowX, &nowY);
-        // The X server reports no motion for a warp that does not move the
-        // pointer, so only a real move leaves an echo to drop.
-        echo_ = (nowX == target.X && nowY == target.Y) ? std::nullopt : std::optional<TPoint>(target);
+        input_.Warped(target, nowX != target.X || nowY != target.Y);
         SDL_WarpMouseInWindow(screen_->Window(), target.X, target.Y);
     }
 
@@ -96,92 +95,66 @@ public:
         SDL_Event answered{};
         answered.type = SDL_USEREVENT;  // the program's one event of its own
         SDL_PushEvent(&answered);
-        echo_.reset();
+        input_.ForgetWarp();
         screen_->Damaged();
     }
 
 private:
-    Event PointerEvent(EventKind kind, int windowX, int windowY) const {
-        const TPoint p = WindowToPage(screen_->View(), windowX, windowY);
-        Event event;
-        event.kind = kind;
-        event.x = p.X;
-        event.y = p.Y;
-        event.shift = ShiftStateOf(Uint16(SDL_GetModState()));
-        return event;
+    static WindowInput Pointer(WindowInput::Kind kind, int x, int y) {
+        return {.kind = kind, .x = x, .y = y, .shift = ShiftStateOf(Uint16(SDL_GetModState()))};
     }
 
-    // Moves already queued behind this one are folded into the newest, so
-    // the program never works through a backlog of stale positions.
-    static void FoldPendingMoves(SDL_Event& motion) {
-        SDL_Event next;
-        while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-               next.type == SDL_MOUSEMOTION)
-            SDL_PeepEvents(&motion, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
-    }
-
-    bool Translate(SDL_Event& e, Event& event) {
+    // Queues what the event means for the program; the window's own
+    // business (its size, Alt+Enter) is done on the way.
+    void Translate(const SDL_Event& e) {
+        using Kind = WindowInput::Kind;
         switch (e.type) {
-        case SDL_QUIT: event = Event{}; event.kind = EventKind::CloseRequest; return true;
-        case SDL_USEREVENT: event = Event{}; event.kind = EventKind::BoxAnswered; return true;
-        case SDL_MOUSEMOTION: {
-            FoldPendingMoves(e);
-            // The first move after a warp that lands on the warp's target is
-            // the warp's own echo: the program already knows that place. Any
-            // other move is newer than the warp and goes through.
-            const bool isEcho = echo_ && echo_->X == e.motion.x && echo_->Y == e.motion.y;
-            echo_.reset();
-            if (isEcho) return false;
-            event = PointerEvent(EventKind::MouseMove, e.motion.x, e.motion.y);
-            return true;
-        }
+        case SDL_QUIT: input_.Push({.kind = Kind::Close}); return;
+        case SDL_USEREVENT: input_.Push({.kind = Kind::Answered}); return;
+        case SDL_MOUSEMOTION: input_.Push(Pointer(Kind::Move, e.motion.x, e.motion.y)); return;
         case SDL_MOUSEBUTTONDOWN: {
             const std::optional<TMouseButton> button = e.button.button == SDL_BUTTON_LEFT     ? TMouseButton::mbLeft
                                                  : e.button.button == SDL_BUTTON_RIGHT  ? TMouseButton::mbRight
                                                  : e.button.button == SDL_BUTTON_MIDDLE ? std::optional(TMouseButton::mbMiddle)
                                                                                         : std::nullopt;
-            if (!button) return false;
-            event = PointerEvent(EventKind::MouseDown, e.button.x, e.button.y);
-            event.button = *button;
-            return true;
+            if (!button) return;
+            WindowInput down = Pointer(Kind::Down, e.button.x, e.button.y);
+            down.button = *button;
+            input_.Push(down);
+            return;
         }
         case SDL_KEYDOWN: {
             // Alt+Enter belongs to the desktop, as the window manager's keys
             // do: it switches the window's mode and the form never sees it.
             if (IsModeSwitch(e.key.keysym)) {
                 if (!e.key.repeat) screen_->ToggleMode();
-                return false;
+                return;
             }
             // Held keys repeat as further key-downs, as the platform's key
             // messages do.
-            const std::uint16_t key = VirtualKey(e.key.keysym.sym);
-            if (key == 0) return false;
-            event = Event{};
-            event.kind = EventKind::KeyDown;
-            event.key = key;
-            event.shift = ShiftStateOf(e.key.keysym.mod);
-            return true;
+            const TVirtualKey key = VirtualKey(e.key.keysym.sym);
+            if (key != 0) input_.Push({.kind = Kind::Key, .key = key, .shift = ShiftStateOf(e.key.keysym.mod)});
+            return;
         }
         case SDL_WINDOWEVENT:
             // The window's close button asks the form to close, as a close
             // request does.
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                event = Event{};
-                event.kind = EventKind::CloseRequest;
-                return true;
+                input_.Push({.kind = Kind::Close});
+                return;
             }
             screen_->HandleEvent(e);
-            return false;
+            return;
         default:
             // Window and renderer events are the screen's business; focus
             // changes are nobody's.
             screen_->HandleEvent(e);
-            return false;
+            return;
         }
     }
 
     std::optional<SdlScreen> screen_;
-    std::optional<TPoint> echo_;  // window point of a warp whose echo may still come
+    InputQueue input_;
 };
 
 }  // namespace

@@ -4,16 +4,13 @@
 
 #include <string_view>
 
+#include "backend/sdl/sdl_keys.h"
+
 namespace backend {
 
 bool OwnErrorBoxForced() {
     const char* choice = SDL_getenv("ZENTIL_MESSAGE_BOX");
     return choice && std::string_view(choice) == "window";
-}
-
-bool IsModeSwitch(const SDL_Keysym& key) {
-    return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) &&
-           !(key.mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_GUI));
 }
 
 void RunOwnErrorBox(SdlScreen& screen, const std::string& caption, const std::string& text) {

@@ -17,8 +17,4 @@ bool OwnErrorBoxForced();
 // close request ends the wait and stays queued for the program.
 void RunOwnErrorBox(SdlScreen& screen, const std::string& caption, const std::string& text);
 
-// Whether `key` is Alt+Enter, the desktop's key for switching between the
-// window and the full screen.
-bool IsModeSwitch(const SDL_Keysym& key);
-
 }  // namespace backend

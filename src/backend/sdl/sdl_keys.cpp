@@ -1,18 +1,17 @@
 // The virtual-key table: the codes a form's key handler receives for each
-// key, with SDL's key names on the other side.
+// key, with SDL's key names on the other side; the modifiers' table; and
+// Alt+Enter.
 #include "backend/sdl/sdl_keys.h"
 
-#include "backend/backend.h"
-#include "base/virtual_keys.h"
 
 namespace backend {
 
-std::uint16_t VirtualKey(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z) return std::uint16_t('A' + (key - SDLK_a));
-    if (key >= SDLK_0 && key <= SDLK_9) return std::uint16_t('0' + (key - SDLK_0));
-    if (key >= SDLK_F1 && key <= SDLK_F12) return std::uint16_t(VK_F1 + (key - SDLK_F1));
-    if (key >= SDLK_F13 && key <= SDLK_F24) return std::uint16_t(VK_F1 + 12 + (key - SDLK_F13));
-    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return std::uint16_t(VK_NUMPAD0 + 1 + (key - SDLK_KP_1));
+TVirtualKey VirtualKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return TVirtualKey('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9) return TVirtualKey('0' + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12) return TVirtualKey(VK_F1 + (key - SDLK_F1));
+    if (key >= SDLK_F13 && key <= SDLK_F24) return TVirtualKey(VK_F1 + 12 + (key - SDLK_F13));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return TVirtualKey(VK_NUMPAD0 + 1 + (key - SDLK_KP_1));
     switch (key) {
     case SDLK_BACKSPACE: return VK_BACK;
     case SDLK_TAB: return VK_TAB;
@@ -68,11 +67,14 @@ std::uint16_t VirtualKey(SDL_Keycode key) {
 }
 
 TShiftState ShiftStateOf(Uint16 modifiers) {
-    TShiftState shift = 0;
-    if (modifiers & KMOD_SHIFT) shift |= ssShift;
-    if (modifiers & KMOD_CTRL) shift |= ssCtrl;
-    if (modifiers & KMOD_ALT) shift |= ssAlt;
-    return shift;
+    static constexpr ModifierBit<Uint16> kModifiers[] = {
+        {KMOD_SHIFT, ssShift}, {KMOD_CTRL, ssCtrl}, {KMOD_ALT, ssAlt}};
+    return ShiftStateOf(kModifiers, [modifiers](Uint16 flag) { return (modifiers & flag) != 0; });
+}
+
+bool IsModeSwitch(const SDL_Keysym& key) {
+    return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) &&
+           !(key.mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_GUI));
 }
 
 }  // namespace backend

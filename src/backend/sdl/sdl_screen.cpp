@@ -9,8 +9,6 @@ namespace backend {
 
 namespace {
 
-constexpr int kWindowWidth = 800;
-constexpr int kWindowHeight = 600;
 constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER, for glGetString
 
 std::string Cause(const char* what) { return std::string(what) + " (SDL: " + SDL_GetError() + ")"; }
@@ -50,8 +48,7 @@ bool SdlScreen::Open(const ScreenSettings& settings, std::string& error) {
         return false;
     }
     if (settings.display >= displays) {
-        error = "no display " + std::to_string(settings.display) + ": this screen has " + std::to_string(displays) +
-                (displays == 1 ? " monitor" : " monitors") + ", counted from 0";
+        error = NoSuchDisplay(settings.display, displays);
         return false;
     }
     SDL_Rect bounds;
@@ -59,17 +56,17 @@ bool SdlScreen::Open(const ScreenSettings& settings, std::string& error) {
         error = Cause("no display: cannot find the screen's size");
         return false;
     }
-    windowed_ = {bounds.x + (bounds.w - kWindowWidth) / 2, bounds.y + (bounds.h - kWindowHeight) / 2, kWindowWidth,
-                 kWindowHeight};
+    windowed_ = {bounds.x + (bounds.w - kWindowSize.width) / 2, bounds.y + (bounds.h - kWindowSize.height) / 2,
+                 kWindowSize.width, kWindowSize.height};
     // Full screen is a borderless window over the display's bounds rather
     // than SDL's full-screen mode: desktop full-screen shows nothing on an X
     // server without a window manager, and the monitor's mode is never
     // changed.
     if (mode_ == WindowMode::FullScreen)
-        window_ = SDL_CreateWindow("Zentil", bounds.x, bounds.y, bounds.w, bounds.h,
+        window_ = SDL_CreateWindow(kWindowTitle, bounds.x, bounds.y, bounds.w, bounds.h,
                                    SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     else
-        window_ = SDL_CreateWindow("Zentil", windowed_.x, windowed_.y, windowed_.w, windowed_.h,
+        window_ = SDL_CreateWindow(kWindowTitle, windowed_.x, windowed_.y, windowed_.w, windowed_.h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     if (!window_) {
         error = Cause("no display: cannot open a window");

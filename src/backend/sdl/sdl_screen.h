@@ -12,6 +12,7 @@
 #include "backend/error_box.h"
 #include "backend/sdl/sdl_backend.h"
 #include "backend/sdl/sdl_output.h"
+#include "backend/desktop_window.h"
 #include "backend/viewport.h"
 
 namespace backend {
@@ -64,7 +65,7 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlOutput> output_;
     Viewport viewport_;
-    Extent pageSize_{800, 600};
+    Extent pageSize_ = kWindowSize;
     bool redraw_ = true;  // the window does not show the page
 };
 

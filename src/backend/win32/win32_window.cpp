@@ -12,6 +12,7 @@
 #include <deque>
 #include <vector>
 
+#include "backend/desktop_window.h"
 #include "base/file_names.h"
 
 namespace backend::win32 {
@@ -19,9 +20,6 @@ namespace backend::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"Zentil";
-constexpr wchar_t kTitle[] = L"Zentil";
-constexpr int kClientWidth = 800;
-constexpr int kClientHeight = 600;
 constexpr int kIconResource = 1;  // the icon in the program's resources
 constexpr DWORD kFullScreenStyle = WS_POPUP;
 constexpr DWORD kFramedStyle = WS_OVERLAPPEDWINDOW;
@@ -52,11 +50,8 @@ MONITORINFO InfoOf(HMONITOR monitor) {
 }
 
 TShiftState HeldModifiers() {
-    TShiftState shift = 0;
-    if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
-    if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
-    if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
-    return shift;
+    static constexpr ModifierBit<int> kModifiers[] = {{VK_SHIFT, ssShift}, {VK_CONTROL, ssCtrl}, {VK_MENU, ssAlt}};
+    return ShiftStateOf(kModifiers, [](int key) { return GetKeyState(key) < 0; });
 }
 
 }  // namespace
@@ -66,11 +61,11 @@ struct Window::State {
     bool fullScreen = true;
     bool active = false;
     bool pointerVisible = true;
-    Area page;                   // where the page is drawn, for the pointer's confinement
+    PixelRect page;              // where the page is drawn, for the pointer's confinement
     RECT framed{};               // the framed window's place, kept while in full screen
     int width = 0, height = 0;   // the client area
     std::vector<std::uint32_t> picture;
-    std::deque<Input> inputs;
+    std::deque<WindowInput> inputs;
 
     void Measure() {
         RECT client{};
@@ -134,23 +129,9 @@ struct Window::State {
         InvalidateRect(window, nullptr, FALSE);
     }
 
-    void Push(Input input) {
-        // A move queued behind another is folded into it: the program never
-        // works through a backlog of stale positions.
-        if (input.kind == Input::Kind::Move && !inputs.empty() && inputs.back().kind == Input::Kind::Move)
-            inputs.back() = input;
-        else
-            inputs.push_back(input);
-    }
-
-    void PushPointer(Input::Kind kind, LPARAM where, TMouseButton button = TMouseButton::mbLeft) {
-        Input input;
-        input.kind = kind;
-        input.x = GET_X_LPARAM(where);
-        input.y = GET_Y_LPARAM(where);
-        input.button = button;
-        input.shift = HeldModifiers();
-        Push(input);
+    void PushPointer(WindowInput::Kind kind, LPARAM where, TMouseButton button = TMouseButton::mbLeft) {
+        inputs.push_back({.kind = kind, .x = GET_X_LPARAM(where), .y = GET_Y_LPARAM(where), .button = button,
+                          .shift = HeldModifiers()});
     }
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -189,10 +170,10 @@ struct Window::State {
                 return TRUE;
             }
             break;
-        case WM_MOUSEMOVE: PushPointer(Input::Kind::Move, lParam); return 0;
-        case WM_LBUTTONDOWN: PushPointer(Input::Kind::Down, lParam, TMouseButton::mbLeft); return 0;
-        case WM_RBUTTONDOWN: PushPointer(Input::Kind::Down, lParam, TMouseButton::mbRight); return 0;
-        case WM_MBUTTONDOWN: PushPointer(Input::Kind::Down, lParam, TMouseButton::mbMiddle); return 0;
+        case WM_MOUSEMOVE: PushPointer(WindowInput::Kind::Move, lParam); return 0;
+        case WM_LBUTTONDOWN: PushPointer(WindowInput::Kind::Down, lParam, TMouseButton::mbLeft); return 0;
+        case WM_RBUTTONDOWN: PushPointer(WindowInput::Kind::Down, lParam, TMouseButton::mbRight); return 0;
+        case WM_MBUTTONDOWN: PushPointer(WindowInput::Kind::Down, lParam, TMouseButton::mbMiddle); return 0;
         case WM_SYSKEYDOWN:
             // Alt+Enter and Alt+F4 belong to the desktop: the one switches
             // the mode, the other asks to close, and the form sees neither.
@@ -201,26 +182,21 @@ struct Window::State {
                 return 0;
             }
             if (wParam == VK_F4) {
-                Push(Input{.kind = Input::Kind::Close});
+                inputs.push_back({.kind = WindowInput::Kind::Close});
                 return 0;
             }
             [[fallthrough]];
-        case WM_KEYDOWN: {
+        case WM_KEYDOWN:
             // Held keys repeat as further key-downs.
-            Input input;
-            input.kind = Input::Kind::Key;
-            input.key = std::uint16_t(wParam);
-            input.shift = HeldModifiers();
-            Push(input);
+            inputs.push_back({.kind = WindowInput::Kind::Key, .key = TVirtualKey(wParam), .shift = HeldModifiers()});
             return 0;
-        }
         // Alt alone would open the window menu, which takes the next keys.
         case WM_SYSKEYUP:
         case WM_SYSCHAR: return 0;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_KEYMENU) return 0;
             break;
-        case WM_CLOSE: Push(Input{.kind = Input::Kind::Close}); return 0;
+        case WM_CLOSE: inputs.push_back({.kind = WindowInput::Kind::Close}); return 0;
         default: break;
         }
         return DefWindowProcW(window, message, wParam, lParam);
@@ -264,8 +240,7 @@ bool Window::Open(bool fullScreen, int display, std::string& error) {
     }
     const int count = int(monitors.size());
     if (display >= count) {
-        error = "no display " + std::to_string(display) + ": this screen has " + std::to_string(count) +
-                (count == 1 ? " monitor" : " monitors") + ", counted from 0";
+        error = NoSuchDisplay(display, count);
         return false;
     }
     HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -285,7 +260,7 @@ bool Window::Open(bool fullScreen, int display, std::string& error) {
     }
 
     const MONITORINFO monitor = InfoOf(monitors[std::size_t(display)]);
-    RECT framed{0, 0, kClientWidth, kClientHeight};
+    RECT framed{0, 0, kWindowSize.width, kWindowSize.height};
     AdjustWindowRectEx(&framed, kFramedStyle, FALSE, 0);
     const int framedWidth = framed.right - framed.left, framedHeight = framed.bottom - framed.top;
     const RECT& work = monitor.rcWork;
@@ -296,7 +271,7 @@ bool Window::Open(bool fullScreen, int display, std::string& error) {
     // Full screen is a borderless window over the monitor: the monitor's
     // mode is never changed.
     const RECT& place = fullScreen ? monitor.rcMonitor : state_->framed;
-    HWND window = CreateWindowExW(0, kClassName, kTitle, fullScreen ? kFullScreenStyle : kFramedStyle, place.left,
+    HWND window = CreateWindowExW(0, kClassName, files::Utf16(kWindowTitle).c_str(), fullScreen ? kFullScreenStyle : kFramedStyle, place.left,
                                   place.top, place.right - place.left, place.bottom - place.top, nullptr, nullptr,
                                   instance, state_.get());
     if (!window) {
@@ -314,13 +289,13 @@ int Window::Width() const { return state_->width; }
 int Window::Height() const { return state_->height; }
 std::uint32_t* Window::Picture() { return state_->picture.data(); }
 
-void Window::Send(std::span<const Area> parts) {
+void Window::Send(std::span<const PixelRect> parts) {
     HDC dc = GetDC(state_->window);
-    for (const Area& part : parts) state_->Blit(dc, RECT{part.x, part.y, part.x + part.width, part.y + part.height});
+    for (const PixelRect& part : parts) state_->Blit(dc, RECT{part.x, part.y, part.x + part.width, part.y + part.height});
     ReleaseDC(state_->window, dc);
 }
 
-bool Window::Take(Input& input) {
+bool Window::Take(WindowInput& input) {
     state_->Pump();
     if (state_->inputs.empty()) return false;
     input = state_->inputs.front();
@@ -353,7 +328,7 @@ void Window::ShowPointer(bool visible) {
     }
 }
 
-void Window::Confine(const Area& page) {
+void Window::Confine(const PixelRect& page) {
     state_->page = page;
     state_->ApplyConfinement();
 }
@@ -367,7 +342,7 @@ void Window::ErrorBox(std::string_view caption, std::string_view text) {
     // The answer goes behind whatever came while the box was up.
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-    state_->inputs.push_back(Input{.kind = Input::Kind::Answered});
+    state_->inputs.push_back({.kind = WindowInput::Kind::Answered});
 }
 
 std::uint32_t Milliseconds() {

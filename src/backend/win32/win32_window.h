@@ -1,7 +1,7 @@
 // The Win32 window behind the backend, in the program's own terms: a window
 // over a monitor or in a frame, its picture kept as a 32-bit image of the
 // client area of which only the parts named are sent, and the player's input
-// as plain records. windows.h stays behind this header: its names (the
+// as the desktop windows' records. windows.h stays behind this header: its names (the
 // virtual keys, PALETTEENTRY, DWORD) are also the project's.
 #pragma once
 
@@ -11,30 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "base/mouse_button.h"
-#include "base/shift_state.h"
+#include "backend/window_input.h"
+#include "backend/window_rect.h"
 
 namespace backend::win32 {
-
-// A rectangle of client pixels: top-left corner and size.
-struct Area {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
-// One thing the player did, in client pixels. Answered says the player has
-// read the message box last shown.
-struct Input {
-    enum class Kind : std::uint8_t { Move, Down, Key, Close, Answered };
-    Kind kind = Kind::Move;
-    int x = 0;
-    int y = 0;
-    TMouseButton button = TMouseButton::mbLeft;  // Down only
-    std::uint16_t key = 0;                       // Key only: the virtual-key code
-    TShiftState shift = 0;                       // the modifier keys held
-};
 
 class Window {
 public:
@@ -59,12 +39,12 @@ public:
     // paints from it whenever it is uncovered.
     std::uint32_t* Picture();
 
-    // Sends these parts of the picture to the screen.
-    void Send(std::span<const Area> parts);
+    // Sends these parts of the picture (client pixels) to the screen.
+    void Send(std::span<const PixelRect> parts);
 
     // Takes the next input without waiting. The window's own business
     // (painting, sizing, Alt+Enter) is done on the way.
-    bool Take(Input& input);
+    bool Take(WindowInput& input);
 
     // Waits until a message may be there or `timeoutMs` have passed
     // (negative: however long it takes).
@@ -79,7 +59,7 @@ public:
 
     // Where the page is drawn: in full screen the pointer is kept there
     // while the window is active, and let go when it is not.
-    void Confine(const Area& page);
+    void Confine(const PixelRect& page);
 
     // Shows a modal box with the stop icon, `caption` and `text` (UTF-8)
     // exactly, and returns once the player has answered it, with Answered
