@@ -93,7 +93,7 @@ bool InflateAt(int fd, std::uint64_t at, std::uint64_t length, std::span<std::ui
 
 BoardArchive ReadBoardArchive(const std::string& path) {
     const File file(files::OpenToRead(path));
-    if (file.fd() < 0) return {{}, 0, std::strerror(errno)};
+    if (file.fd() < 0) return {{}, 0, std::strerror(errno), {}};
     FileInfo info{};
     // A device or a pipe would feed the reading for ever.
     const bool plain = ::fstat(file.fd(), &info) == 0 && S_ISREG(info.st_mode);
@@ -118,7 +118,7 @@ BoardArchive ReadBoardArchive(const std::string& path) {
 
 namespace archive {
 
-BoardArchive ReadBoardArchive(const std::string&) { return {{}, 0, "this build opens board folders only"}; }
+BoardArchive ReadBoardArchive(const std::string&) { return {{}, 0, "this build opens board folders only", {}}; }
 
 }  // namespace archive
 
