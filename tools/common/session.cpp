@@ -40,7 +40,7 @@ void HeadlessSession::Down(TMouseButton button, int x, int y, TShiftState shift)
     Queue({backend::EventKind::MouseDown, x, y, button, 0, shift});
 }
 
-void HeadlessSession::Key(std::uint16_t code, TShiftState shift) {
+void HeadlessSession::Key(TVirtualKey code, TShiftState shift) {
     Queue({backend::EventKind::KeyDown, 0, 0, TMouseButton::mbLeft, code, shift});
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/uZentil.h"
 #include "backend/headless/headless.h"
+#include "base/virtual_keys.h"
 #include "platform/application.h"
 
 class HeadlessSession {
@@ -31,7 +32,7 @@ public:
     // Each of these queues one event and lets the queue run empty again.
     void Move(int x, int y, TShiftState shift = 0);
     void Down(TMouseButton button, int x, int y, TShiftState shift = 0);
-    void Key(std::uint16_t code, TShiftState shift = 0);
+    void Key(TVirtualKey code, TShiftState shift = 0);
     void Close();
     // Lets virtual time pass; each timer tick that falls due is delivered in
     // order, the queue running empty after each.

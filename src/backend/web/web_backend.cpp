@@ -334,7 +334,7 @@ void WebBackend::OnPointerDown(int button, int windowX, int windowY, TShiftState
 }
 
 bool WebBackend::OnKeyDown(const char* code, const char* key, TShiftState shift) {
-    const std::uint16_t vk = VirtualKeyOf(code, key);
+    const TVirtualKey vk = VirtualKeyOf(code, key);
     if (vk == 0) return false;
     Event event;
     event.kind = EventKind::KeyDown;

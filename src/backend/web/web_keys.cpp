@@ -26,7 +26,7 @@ bool IsAsciiLetter(std::string_view key) {
     return key.size() == 1 && ((key[0] >= 'a' && key[0] <= 'z') || (key[0] >= 'A' && key[0] <= 'Z'));
 }
 
-constexpr std::pair<std::string_view, std::uint16_t> kNamed[] = {
+constexpr std::pair<std::string_view, TVirtualKey> kNamed[] = {
     {"Backspace", VK_BACK},
     {"Tab", VK_TAB},
     {"Enter", VK_RETURN},
@@ -79,20 +79,20 @@ constexpr std::pair<std::string_view, std::uint16_t> kNamed[] = {
 
 }  // namespace
 
-std::uint16_t VirtualKeyOf(std::string_view code, std::string_view key) {
+TVirtualKey VirtualKeyOf(std::string_view code, std::string_view key) {
     if (code.size() == 4 && code.substr(0, 3) == "Key") {
         // A layout whose letters are not Latin types something else on the
         // key; the key's own letter stands in then.
         const char letter = IsAsciiLetter(key) ? key[0] : code[3];
-        return std::uint16_t(letter >= 'a' ? letter - 'a' + 'A' : letter);
+        return TVirtualKey(letter >= 'a' ? letter - 'a' + 'A' : letter);
     }
-    if (const int d = Numbered(code, "Digit"); d >= 0 && d <= 9) return std::uint16_t('0' + d);
-    if (const int d = Numbered(code, "Numpad"); d >= 0 && d <= 9) return std::uint16_t(VK_NUMPAD0 + d);
-    if (const int f = Numbered(code, "F"); f >= 1 && f <= 24) return std::uint16_t(VK_F1 - 1 + f);
+    if (const int d = Numbered(code, "Digit"); d >= 0 && d <= 9) return TVirtualKey('0' + d);
+    if (const int d = Numbered(code, "Numpad"); d >= 0 && d <= 9) return TVirtualKey(VK_NUMPAD0 + d);
+    if (const int f = Numbered(code, "F"); f >= 1 && f <= 24) return TVirtualKey(VK_F1 - 1 + f);
     for (const auto& [name, vk] : kNamed)
         if (name == code) return vk;
     // Keys some keyboards report without a physical code: go by the key.
-    if (code.empty() && IsAsciiLetter(key)) return std::uint16_t(key[0] & ~0x20);
+    if (code.empty() && IsAsciiLetter(key)) return TVirtualKey(key[0] & ~0x20);
     if (code.empty() && key == "Escape") return VK_ESCAPE;
     return 0;
 }

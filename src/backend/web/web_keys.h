@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/shift_state.h"
+#include "base/virtual_keys.h"
 
 namespace backend {
 
@@ -13,7 +14,7 @@ namespace backend {
 // key, "KeyA", "Escape") and `key` (what it types in the layout in use, "a",
 // "Escape"), or 0 for a key the program has no code for. Letters follow the
 // layout, as virtual keys do; digits and the rest follow the key's place.
-std::uint16_t VirtualKeyOf(std::string_view code, std::string_view key);
+TVirtualKey VirtualKeyOf(std::string_view code, std::string_view key);
 
 // The shift state for the modifiers an event reports held.
 TShiftState ShiftStateOf(bool shift, bool ctrl, bool alt);
