@@ -40,17 +40,17 @@ TEST(InputQueue, MovesFoldIntoTheNewestButNeverAcrossAButtonOrAKey) {
     const std::vector<Event> events = TakeAll(queue);
     ASSERT_EQ(events.size(), 5u);
     EXPECT_EQ(events[0].kind, EventKind::MouseMove);
-    EXPECT_EQ(TPoint(events[0].x, events[0].y), TPoint(10, 10));
+    EXPECT_EQ((TPoint{events[0].x, events[0].y}), (TPoint{10, 10}));
     EXPECT_EQ(events[1].kind, EventKind::MouseDown);
-    EXPECT_EQ(TPoint(events[1].x, events[1].y), TPoint(20, 30));
+    EXPECT_EQ((TPoint{events[1].x, events[1].y}), (TPoint{20, 30}));
     EXPECT_EQ(events[1].button, TMouseButton::mbRight);
     EXPECT_EQ(events[1].shift, ssShift);
-    EXPECT_EQ(TPoint(events[2].x, events[2].y), TPoint(15, 15));
+    EXPECT_EQ((TPoint{events[2].x, events[2].y}), (TPoint{15, 15}));
     EXPECT_EQ(events[3].kind, EventKind::KeyDown);
     EXPECT_EQ(events[3].key, VK_ESCAPE);
     EXPECT_EQ(events[3].shift, ssCtrl);
     EXPECT_EQ(events[4].kind, EventKind::MouseMove);
-    EXPECT_EQ(TPoint(events[4].x, events[4].y), TPoint(200, 150));
+    EXPECT_EQ((TPoint{events[4].x, events[4].y}), (TPoint{200, 150}));
 }
 
 TEST(InputQueue, AWarpsEchoIsDroppedOnceAndOnlyWhereTheWarpWent) {

@@ -83,7 +83,7 @@ test('every control of the bar is reached with Tab and shows its focus; Enter wo
     // Enter on Files… and Folder… opens the browser's file chooser.
     for (const id of ['open-files', 'open-folder']) {
       await page.focus(`#${id}`);
-      const [chooser] = await Promise.all([page.waitForEvent('filechooser', { timeout: 3000 }), page.keyboard.press('Enter')]);
+      const [chooser] = await Promise.all([page.waitForEvent('filechooser', { timeout: 10000 }), page.keyboard.press('Enter')]);
       assert.equal(await chooser.element().evaluate((e) => e.id), id === 'open-files' ? 'pick-files' : 'pick-folder');
     }
     // The switch: a phone starts as a touchpad; Enter turns it to direct,

@@ -43,8 +43,8 @@ done <<<"$expected"
 # manifest and the service worker page.js adds, the check's worker
 # board_check.js starts and the script that loads, the code each loads, and
 # the demo files board_open.js fetches; and every file the service worker
-# keeps.
-loaded=$(grep -ohE '(src|href)="[^"]+"' "$work/site/index.html" "$work/site/maker.html" | sed 's/^[a-z]*="//; s/"$//')
+# keeps. (A data: address, such as the maker's empty icon, is no file.)
+loaded=$(grep -ohE '(src|href)="[^"]+"' "$work/site/index.html" "$work/site/maker.html" | sed 's/^[a-z]*="//; s/"$//' | grep -v '^data:')
 loaded+=$'\n'$(grep -oE '"src": "[^"]+"' "$work/site/manifest.webmanifest" | sed 's/^"src": "//; s/"$//')
 grep -q "register('service-worker.js')" "$work/site/page.js" || fail "page.js registers no service-worker.js"
 grep -q "href: 'manifest.webmanifest'" "$work/site/page.js" || fail "page.js links no manifest.webmanifest"
