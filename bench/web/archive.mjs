@@ -11,7 +11,7 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:f
 import { deflateRawSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { serve, launch } from '../../tests/browser/harness.mjs';
+import { serve, launch, bmp32Header } from '../../tests/browser/harness.mjs';
 
 const build = path.resolve(process.argv[2] || 'build');
 const webBuild = path.resolve(process.argv[3] || 'build-web');
@@ -27,17 +27,8 @@ const median = (values) => {
 // A bottom-up 32-bit BMP of a soft pattern with some grain, as a painted
 // texture has: it deflates to about a third.
 function bigTexture(side) {
-  const header = Buffer.alloc(54);
+  const header = bmp32Header(side, side);
   const pixels = side * side * 4;
-  header.write('BM', 0);
-  header.writeUInt32LE(54 + pixels, 2);
-  header.writeUInt32LE(54, 10);
-  header.writeUInt32LE(40, 14);
-  header.writeInt32LE(side, 18);
-  header.writeInt32LE(side, 22);
-  header.writeUInt16LE(1, 26);
-  header.writeUInt16LE(32, 28);
-  header.writeUInt32LE(pixels, 34);
   const body = Buffer.alloc(pixels);
   let seed = 12345;
   for (let y = 0, at = 0; y < side; ++y)

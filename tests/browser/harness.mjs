@@ -189,6 +189,22 @@ export async function moveOnPage(page, x, y) {
 // panel beside it, or without (openToy's `width`).
 export const roomForCheck = 800 + 520;
 
+// The 54-byte header of a bottom-up 32-bit BMP of `width` x `height`
+// pixels, whose pixel rows follow it.
+export function bmp32Header(width, height) {
+  const head = Buffer.alloc(54);
+  head.write('BM', 0, 'latin1');
+  head.writeUInt32LE(54 + width * 4 * height, 2);
+  head.writeUInt32LE(54, 10);
+  head.writeUInt32LE(40, 14);
+  head.writeInt32LE(width, 18);
+  head.writeInt32LE(height, 22);
+  head.writeUInt16LE(1, 26);
+  head.writeUInt16LE(32, 28);
+  head.writeUInt32LE(width * 4 * height, 34);
+  return head;
+}
+
 // How many pixels of two pictures differ (all of them when the sizes do).
 export function differingPixels(a, b) {
   if (a.width !== b.width || a.height !== b.height) return Infinity;

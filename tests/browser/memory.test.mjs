@@ -7,7 +7,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { openToy, dropBoards, settled, roomForCheck, webBuild } from './harness.mjs';
+import { openToy, dropBoards, settled, roomForCheck, webBuild, bmp32Header } from './harness.mjs';
 
 const BOARD = ['zentil.dat', 'napis.bmp', 'kurzor1.bmp', 'kurzor2.bmp', 'brko.bmp', 'brki.bmp', 'tekstura.bmp'];
 const demo = Object.fromEntries(BOARD.map((name) => [name, { url: `demo/${name}` }]));
@@ -15,17 +15,7 @@ const demo = Object.fromEntries(BOARD.map((name) => [name, { url: `demo/${name}`
 // A texture of `width` x `height` 32-bit pixels, all black: its header, and
 // zeros for the rest.
 function bigTexture(width, height) {
-  const size = 54 + width * 4 * height;
-  const head = Buffer.alloc(54);
-  head.write('BM', 0, 'latin1');
-  head.writeUInt32LE(size, 2);
-  head.writeUInt32LE(54, 10);
-  head.writeUInt32LE(40, 14);
-  head.writeInt32LE(width, 18);
-  head.writeInt32LE(height, 22);
-  head.writeUInt16LE(1, 26);
-  head.writeUInt16LE(32, 28);
-  return { head: Array.from(head), size };
+  return { head: Array.from(bmp32Header(width, height)), size: 54 + width * 4 * height };
 }
 
 // The resident memory of every renderer of the browser, in MiB, after the
