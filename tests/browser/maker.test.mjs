@@ -304,12 +304,17 @@ test('the board plays in place as it stands, and back to editing keeps the work'
     await page.waitForSelector('html[data-playing="yes"]', { state: 'attached', timeout: 30000 });
     const frame = page.frameLocator('#play iframe');
     // The toy's folder of the board that plays: one folder a board, or one
-    // folder in a toy of the board's own.
-    const played = await page.frames().find((f) => f.url().endsWith('index.html')).evaluate(() => {
+    // folder in a toy of the board's own. The player makes each board's toy
+    // as it opens it, so the maker's board may still be on its way.
+    const player = page.frames().find((f) => f.url().endsWith('index.html'));
+    const readPlayed = () => {
+      if (!window.Module || !Module.FS) return null;
       const folders = ['/board', `/boards/${document.documentElement.dataset.boards}`];
       const folder = folders.find((f) => Module.FS.analyzePath(`${f}/zentil.dat`).exists);
-      return new TextDecoder('latin1').decode(Module.FS.readFile(`${folder}/zentil.dat`));
-    });
+      return folder ? new TextDecoder('latin1').decode(Module.FS.readFile(`${folder}/zentil.dat`)) : null;
+    };
+    await player.waitForFunction(`(${readPlayed})() === ${JSON.stringify(layout)}`, null, { timeout: 30000 }).catch(() => {});
+    const played = await player.evaluate(`(${readPlayed})()`);
     assert.equal(played, layout, 'the toy plays another layout');
     await frame.locator('canvas.page').hover();
     await page.click('#back');

@@ -80,11 +80,22 @@ test('every control of the bar is reached with Tab and shows its focus; Enter wo
     }
     for (const id of ['open-files', 'open-folder', 'fullscreen', 'touch-mode', 'escape'])
       assert.ok(reached.includes(id), `Tab reaches ${id} (${reached})`);
-    // Enter on Files… and Folder… opens the browser's file chooser.
+    // Enter on Files… and Folder… clicks their file input, which is what
+    // opens the browser's file chooser. (The chooser itself is kept shut
+    // here: whether headless Chromium shows one to a page under load is the
+    // browser's business, and came and went between runs.)
     for (const id of ['open-files', 'open-folder']) {
+      const input = id === 'open-files' ? 'pick-files' : 'pick-folder';
+      await page.evaluate((input) => {
+        window.clickedInput = null;
+        document.getElementById(input).addEventListener('click', (e) => {
+          window.clickedInput = e.target.id;
+          e.preventDefault();
+        }, { once: true });
+      }, input);
       await page.focus(`#${id}`);
-      const [chooser] = await Promise.all([page.waitForEvent('filechooser', { timeout: 10000 }), page.keyboard.press('Enter')]);
-      assert.equal(await chooser.element().evaluate((e) => e.id), id === 'open-files' ? 'pick-files' : 'pick-folder');
+      await page.keyboard.press('Enter');
+      assert.equal(await page.evaluate(() => window.clickedInput), input, `Enter on ${id} clicks ${input}`);
     }
     // The switch: a phone starts as a touchpad; Enter turns it to direct,
     // which the next visit keeps.
