@@ -13,9 +13,7 @@ source "$(dirname "$0")/e2e_lib.bash"
 source "$(dirname "$0")/wine_lib.bash"
 
 wine_require
-for tool in zentil-replay zentil-archive-cases; do
-    [ -x "$BUILD_DIR/$tool" ] || e2e_fail "cannot run: no $BUILD_DIR/$tool"
-done
+wine_require_native zentil-replay zentil-archive-cases
 E2E_WORK=$(mktemp -d)
 unset DISPLAY  # nothing here may open a window
 wine_prefix archive

@@ -20,6 +20,14 @@ wine_require() {
     [ -x "$WINE" ] || { echo "cannot run: no $WINE (Debian package wine64; 'make windows' installs it)" >&2; exit 1; }
 }
 
+# The native programs a test holds the Windows build against, from BUILD_DIR.
+wine_require_native() {
+    local tool
+    for tool in "$@"; do
+        [ -x "$BUILD_DIR/$tool" ] || e2e_fail "cannot run: no $BUILD_DIR/$tool"
+    done
+}
+
 # Makes the test's prefix, $BUILD_DIR/wine-prefixes/$1: the first start in
 # a prefix takes its 10 to 20 seconds here rather than in a timed wait. Wine
 # is kept quiet and from offering to install its .NET and browser parts.

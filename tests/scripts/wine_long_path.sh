@@ -15,9 +15,7 @@ source "$(dirname "$0")/e2e_lib.bash"
 source "$(dirname "$0")/wine_lib.bash"
 
 wine_require
-for tool in zentil-replay zentil-archive-cases; do
-    [ -x "$BUILD_DIR/$tool" ] || e2e_fail "cannot run: no $BUILD_DIR/$tool"
-done
+wine_require_native zentil-replay zentil-archive-cases
 for program in zentil.exe zentil-replay.exe; do
     grep -aq '<longPathAware[^>]*>true</longPathAware>' "$WIN_BUILD/$program" ||
         e2e_fail "$program's manifest does not make it longPathAware"

@@ -14,9 +14,7 @@ source "$(dirname "$0")/wine_lib.bash"
 
 wine_require
 content="$BUILD_DIR/demo-content"
-for tool in zentil-replay zentil-demo-script zentil-xwdprobe; do
-    [ -x "$BUILD_DIR/$tool" ] || e2e_fail "cannot run: no $BUILD_DIR/$tool"
-done
+wine_require_native zentil-replay zentil-demo-script zentil-xwdprobe
 E2E_WORK=$(mktemp -d)
 unset DISPLAY  # the replay driver opens no window
 wine_prefix replay
